@@ -149,15 +149,16 @@ void EncodeDriver::EncodeFolder(const std::string& sourceFolder, const std::stri
   if (step.refusal() != FolderWalk::Refusal::None) {
     callbacks_.WriteLog(("※" + sourceFolder).c_str());
     callbacks_.WriteLog(step.refusal() == FolderWalk::Refusal::AlreadyInside ? kFolderLoop : kOutputFolderInside);
-  } else {
-    std::vector<plat::FindEntry> entries;
-    plat::listDirectory(sourceFolder.c_str(), entries);
-    for (const plat::FindEntry& entry : entries) {
-      if (!entry.isDirectory) {
-        if (IsWavName(entry.name)) EncodeOne(Join(sourceFolder, entry.name), outputFolder);
-      } else if (settings_.bSearchSub == 1) {
-        EncodeSubfolder(sourceFolder, outputFolder, entry.name);
-      }
+    plat::removeDirectory(outputFolder.c_str()); // made for it by EncodeSubfolder
+    return;
+  }
+  std::vector<plat::FindEntry> entries;
+  plat::listDirectory(sourceFolder.c_str(), entries);
+  for (const plat::FindEntry& entry : entries) {
+    if (!entry.isDirectory) {
+      if (IsWavName(entry.name)) EncodeOne(Join(sourceFolder, entry.name), outputFolder);
+    } else if (settings_.bSearchSub == 1) {
+      EncodeSubfolder(sourceFolder, outputFolder, entry.name);
     }
   }
   // Output folders that received nothing disappear; a folder with content stays.
