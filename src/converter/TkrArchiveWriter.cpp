@@ -122,8 +122,9 @@ bool copySound(RFile& archive, const TkwSoundFile& sound, std::vector<unsigned c
 
 } // namespace
 
-TkrArchiveWriter::Outcome TkrArchiveWriter::Fail(Failure failure) {
+TkrArchiveWriter::Outcome TkrArchiveWriter::Fail(Failure failure, int error) {
   failure_ = failure;
+  error_ = error;
   return Outcome::Failed;
 }
 
@@ -131,6 +132,7 @@ TkrArchiveWriter::Outcome TkrArchiveWriter::Write(const std::string& archivePath
                                                   std::uint32_t codecVersion, std::string_view password,
                                                   const std::atomic<bool>* stop) {
   failure_ = Failure::None;
+  error_ = 0;
   if (items.size() > 0xFFFF) return Fail(kTooLarge);
   TkrIndex index;
   index.header.layout = 2;
@@ -147,7 +149,10 @@ TkrArchiveWriter::Outcome TkrArchiveWriter::Write(const std::string& archivePath
   // Neither name may be cut to fit a path buffer: it would name another file.
   if (output.path().size() >= RString::kCapacity) return Fail(kPathTooLong);
   removeNumberedLeftovers(archivePath);
-  if (!output.open()) return Fail(plat::isInUse(plat::lastError()) ? kInUse : kCannotCreate);
+  if (!output.open()) {
+    const int error = plat::lastError();
+    return Fail(plat::isInUse(error) ? kInUse : kCannotCreate, error);
+  }
   if (output.file.Seek(static_cast<std::int64_t>(indexSize)) != static_cast<std::int64_t>(indexSize))
     return Fail(kWriteFailed);
 
@@ -165,7 +170,7 @@ TkrArchiveWriter::Outcome TkrArchiveWriter::Write(const std::string& archivePath
   if (output.file.Seek(0) != 0 || !writeAll(output.file, front.data(), front.size())) return Fail(kWriteFailed);
   output.file.Close();
   if (stop && stop->load()) return Outcome::Stopped;
-  if (!plat::renameFile(output.path().c_str(), archivePath.c_str())) return Fail(kCannotCreate);
+  if (!plat::renameFile(output.path().c_str(), archivePath.c_str())) return Fail(kCannotCreate, plat::lastError());
   output.keep();
   return Outcome::Written;
 }

@@ -42,11 +42,14 @@ public:
   Outcome Write(const std::string& archivePath, const std::vector<TkrPackItem>& items, std::uint32_t codecVersion,
                 std::string_view password, const std::atomic<bool>* stop = nullptr);
 
-  // Why the last write failed.
+  // Why the last write failed, and the system's error code when the system
+  // refused (0 otherwise).
   Failure LastFailure() const { return failure_; }
+  int LastError() const { return error_; }
 
 private:
-  Outcome Fail(Failure failure);
+  Outcome Fail(Failure failure, int error = 0);
 
   Failure failure_ = Failure::None;
+  int error_ = 0;
 };

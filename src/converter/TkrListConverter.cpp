@@ -2,6 +2,7 @@
 
 #include "converter/TkrArchiveWriter.h"
 #include "format/TkrListFile.h"
+#include "platform/Files.h"
 #include "support/Exceptions.h"
 #include "support/LogWriter.h"
 #include "support/RString.h"
@@ -20,12 +21,18 @@ constexpr const char* kTooManyEntries = "リストの項目が65535を超えて�
 constexpr const char* kListIsArchive = "%s はTkrファイルの出力先と同じ名前なので、処理を中断します。";
 constexpr const char* kWritten = "%s を作成しました";
 constexpr const char* kStopped = "%s の作成を中止しました";
+// Codec 1 files ("Tkw@") cannot be packed; the next line says what to do.
+constexpr const char* kCodecOneHint =
+    "コーデック1のファイルはアーカイブに入れられません。コーデック2か3でエンコードし直して下さい (tkwEncoder -c 2)";
 constexpr const char* kOutOfMemory = "%s を作成するためのメモリが足りません";
 
-void logWriteFailure(TkrArchiveWriter::Failure failure, const std::string& archivePath) {
-  switch (failure) {
+void logWriteFailure(const TkrArchiveWriter& writer, const std::string& archivePath) {
+  switch (writer.LastFailure()) {
   case TkrArchiveWriter::Failure::TooLarge: WriteLog("%s は4GBを超えるため作成できません", archivePath.c_str()); break;
-  case TkrArchiveWriter::Failure::CannotCreate: WriteLog("%s を作成できませんでした", archivePath.c_str()); break;
+  case TkrArchiveWriter::Failure::CannotCreate:
+    // The system's reason: no access, no such folder, a read-only volume...
+    WriteLog("%s を作成できませんでした (%s)", archivePath.c_str(), plat::errorText(writer.LastError()).c_str());
+    break;
   case TkrArchiveWriter::Failure::PathTooLong:
     // The reason first: a path this long fills the line.
     WriteLog("パスが長すぎるため、次のTkrファイルを作成できません : %s", archivePath.c_str());
@@ -37,14 +44,25 @@ void logWriteFailure(TkrArchiveWriter::Failure failure, const std::string& archi
   }
 }
 
-// A line that cannot be read is not a missing file.
+// The reason a refused line gets in place of "the file does not exist",
+// which stays the text for a name found nowhere.
+const char* badLineReason(const TkrListEntry& entry) {
+  switch (entry.problem) {
+  case TkrListProblem::TooLong: return "行が254文字を超えています";
+  case TkrListProblem::NulByte: return "行がNUL文字を含んでいます";
+  case TkrListProblem::NoNumber: return "行の先頭に番号がありません";
+  case TkrListProblem::Negative: return "番号が負の数です";
+  case TkrListProblem::OutOfRange: return "番号が32ビットの範囲を超えています";
+  case TkrListProblem::TooMany: return "リストの項目が65535を超えています";
+  case TkrListProblem::None: break;
+  }
+  return entry.name.empty() ? "番号の後にファイル名がありません" : "ファイルが存在しません";
+}
+
 void logBadLine(const std::vector<TkrListEntry>& entries, std::int32_t line) {
   for (const TkrListEntry& entry : entries) {
-    if (entry.line != line || !entry.malformed) continue;
-    if (!entry.name.empty())
-      WriteLog("%d行目に不正な記述があります(番号が32ビットの範囲を超えています)\n処理を中断します。", line);
-    else
-      WriteLog("%d行目に不正な記述があります(行が長すぎるか、NUL文字を含んでいます)\n処理を中断します。", line);
+    if (entry.line != line) continue;
+    WriteLog("%d行目に不正な記述があります(%s)\n処理を中断します。", line, badLineReason(entry));
     return;
   }
   WriteLog("%d行目に不正な記述があります(ファイルが存在しません)\n処理を中断します。", line);
@@ -133,7 +151,7 @@ TkrListConverter::Result TkrListConverter::ConvertLongPath(const std::string& li
     case TkrArchiveWriter::Outcome::Stopped: WriteLog(kStopped, archivePath.c_str()); return Result::Stopped;
     case TkrArchiveWriter::Outcome::Failed: break;
     }
-    logWriteFailure(writer.LastFailure(), archivePath);
+    logWriteFailure(writer, archivePath);
   } catch (const PC_BadFormat& error) {
     logBadLine(entries, error.line);
   } catch (const PC_OverlapNumber& error) {
@@ -142,6 +160,7 @@ TkrListConverter::Result TkrListConverter::ConvertLongPath(const std::string& li
     WriteLog("%d行目に記述されているファイルは、Tkwファイルではありません", error.line);
   } catch (const PC_OldTkwFile& error) {
     WriteLog("%d行目に記述されているファイルは、旧フォーマットのTkwファイルです", error.line);
+    WriteLog(kCodecOneHint);
   } catch (const PC_NotSameVersion& error) {
     WriteLog("%d行目に、それまでとことなったバージョンの\nファイルが記述されています", error.line);
   }

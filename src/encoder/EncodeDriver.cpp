@@ -3,6 +3,7 @@
 #include "encoder/ChannelBuffers.h"
 #include "encoder/ChunkPool.h"
 #include "encoder/EncodeFailures.h"
+#include "encoder/SampleRateLimits.h"
 #include "encoder/TkwWriterV1.h"
 #include "encoder/TkwWriterV2.h"
 #include "encoder/TkwWriterV3.h"
@@ -28,7 +29,13 @@ namespace {
 constexpr const char* kUnsuitableFormat = "エンコードに適さない、もしくは不正なフォーマットです。スキップします。";
 // An output that cannot be created or written is no fault of the input.
 constexpr const char* kCannotWrite = "Tkwファイルを作成できません。スキップします。";
+// Nor is an input that is there but cannot be read: the log names the reason.
+constexpr const char* kCannotRead = "Waveファイルを読み込めません。スキップします。";
 constexpr const char* kAlreadyEncoded = "　すでにTkwファイルが存在するため、スキップします。";
+// Links to folders are followed, except back into the walk's own path or
+// into its output folder: either would repeat without end.
+constexpr const char* kFolderLoop = "　すでに処理中のフォルダへのリンクなので、スキップします。";
+constexpr const char* kOutputFolderInside = "　Tkwファイルの出力先のフォルダなので、スキップします。";
 
 std::string TooLong(const std::string& what, std::size_t length, std::size_t limit) {
   return what + " is " + std::to_string(length) + " bytes long; at most " + std::to_string(limit) + " fit";
@@ -138,6 +145,13 @@ std::string EncodeDriver::OutputName(const std::string& wavePath) {
 
 void EncodeDriver::EncodeFolder(const std::string& sourceFolder, const std::string& outputFolder) {
   CheckSettings();
+  const FolderWalk::Step step(walk_, sourceFolder, outputFolder);
+  if (step.refusal() != FolderWalk::Refusal::None) {
+    callbacks_.WriteLog(("※" + sourceFolder).c_str());
+    callbacks_.WriteLog(step.refusal() == FolderWalk::Refusal::AlreadyInside ? kFolderLoop : kOutputFolderInside);
+    plat::removeDirectory(outputFolder.c_str()); // made for it by EncodeSubfolder
+    return;
+  }
   std::vector<plat::FindEntry> entries;
   plat::listDirectory(sourceFolder.c_str(), entries);
   for (const plat::FindEntry& entry : entries) {
@@ -207,6 +221,10 @@ void EncodeDriver::EncodeWithVersion(const std::string& wavePath, const std::str
   } catch (const RWF_FileNotExist&) {
     plat::removeFile(partialPath.c_str());
     Failed(wavePath, "the input does not exist", nullptr);
+  } catch (const RWF_CannotRead& e) {
+    plat::removeFile(partialPath.c_str());
+    Failed(wavePath, reasonOr("the input cannot be read"),
+           (std::string(kCannotRead) + " (" + plat::errorText(e.error) + ")").c_str());
   } catch (const RWF_NotWaveFormat&) {
     plat::removeFile(partialPath.c_str());
     Failed(wavePath, reasonOr("not a RIFF WAVE file"), kUnsuitableFormat);
@@ -243,11 +261,14 @@ void EncodeDriver::EncodeWithVersion(const std::string& wavePath, const std::str
 void EncodeDriver::EncodeFile(const std::string& wavePath, const std::string& outputPath, TkwWriter& writer) {
   RWaveFile wave;
   try {
-    wave.Open(wavePath.c_str(), 0);
+    wave.Open(wavePath.c_str(), wavePath == streamInput_ ? RWaveFile::kReadStream : RWaveFile::kRead);
   } catch (...) {
     reason_ = wave.Refusal();
     throw;
   }
+  // A rate no player can use would give a file that plays as nothing.
+  reason_ = SampleRateProblem(wave.sampleRate);
+  if (!reason_.empty()) throw RWF_NotWaveFormat{};
 
   const std::string partialPath = PartialPath(outputPath);
   RFile output;

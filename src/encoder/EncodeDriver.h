@@ -9,6 +9,7 @@
 #include "encoder/EncoderCallbacks.h"
 #include "encoder/EncoderSettings.h"
 #include "encoder/ErrorNotice.h"
+#include "encoder/FolderWalk.h"
 #include "encoder/TkwWriter.h"
 
 #include <cstdint>
@@ -51,6 +52,10 @@ public:
   void EncodeWithVersion(const std::string& wavePath, const std::string& outputPath);
   void EncodeFile(const std::string& wavePath, const std::string& outputPath, TkwWriter& writer);
 
+  // The wave at this path was captured from a stream (standard input): the
+  // sizes its writer could not know are read as "to the end".
+  void SetStreamInput(std::string path) { streamInput_ = std::move(path); }
+
   void SetChunkObserver(ChunkObserver observer) { observer_ = std::move(observer); }
   const Counts& counts() const { return counts_; }
 
@@ -83,4 +88,6 @@ private:
   std::unique_ptr<ChunkPool> pool_;
   ChunkWorkspace workspace_; // of the chunks encoded on the calling thread
   std::string reason_;       // why the current file failed, when known
+  FolderWalk walk_;          // the folders EncodeFolder is inside
+  std::string streamInput_;
 };

@@ -22,12 +22,16 @@ struct EncoderSettings {
 
   std::string readPath;  // input file, or folder in directory mode
   std::string writePath; // output folder
+
+  std::string source; // the settings file the values were read from, if any
 };
 
 // The message that explains why the engine cannot work with these values, or
 // the empty text when they are usable. Checked before any file is touched:
 // the limits divide the quantiser scales and must fit the 16-bit header
-// fields, and distances must stay within the decoder's zero history.
+// fields, and distances must stay within the decoder's zero history. It names
+// the key, its value and the values allowed, and the settings file when the
+// values came from one.
 std::string SettingsProblem(const EncoderSettings& settings);
 
 // Thrown by the batch entry points when SettingsProblem is not empty.

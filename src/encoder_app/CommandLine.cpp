@@ -1,5 +1,6 @@
 #include "encoder_app/CommandLine.h"
 
+#include "encoder/SampleRateLimits.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -27,7 +28,22 @@ constexpr const char* kNotes = "Examples:\n"
                                "after the current block: finished files stay, the unfinished one is removed.\n"
                                "Log lines go to standard output (to standard error when the sound goes to\n"
                                "standard output), errors to standard error, each naming the file and the\n"
-                               "reason.";
+                               "reason.\n"
+                               "\n"
+                               "Inputs: 16-bit PCM, also in WAVE_FORMAT_EXTENSIBLE form with the PCM\n"
+                               "sub-format, 1 or 2 channels, ";
+constexpr const char* kInputNotes = " Hz (the rates the library plays;\n"
+                                    "others are refused). A stream on standard input whose writer could not fill\n"
+                                    "in its sizes (0, 0xFFFFFFFF or another placeholder) is read to its end.\n"
+                                    "Folder trees: links to folders are followed, but never back into a folder\n"
+                                    "the walk is already inside, nor into the output folder (either would repeat\n"
+                                    "without end); such a folder is skipped with a log line.\n"
+                                    "Archives: TkrConverter packs codec 2 and 3 files only; encode sounds meant\n"
+                                    "for an archive with -c 2 (the default) or -c 3, not -c 1.";
+
+std::string Notes() {
+  return kNotes + std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) + kInputNotes;
+}
 
 bool EndsWithSeparator(const std::string& path) {
   return !path.empty() && (path.back() == '/' || path.back() == plat::kPathSeparator);
@@ -61,7 +77,8 @@ EncoderCommandLine::EncoderCommandLine(EncoderSettings& settings) : parser_("tkw
               settings.bSearchSub)
       .Toggle(0, "log", "write Log.txt in the current directory (bMakeLog)", settings.bMakeLog);
   parser_.Section("Encoding:")
-      .Number('c', "codec", "N", "codec version, 1 to 3 (EncodeVersion)", settings.EncodeVersion, 1, 3)
+      .Number('c', "codec", "N", "codec version, 1 to 3; archives take 2 and 3 (EncodeVersion)", settings.EncodeVersion,
+              1, 3)
       .Number('t', "tolerance", "N", "error tolerance in sample units (MaxError2)", settings.MaxError2, 0, INT32_MAX)
       .Number('d', "distance-bits", "N", "width of the distance field (DestBits)", settings.DestBits, 10, 13)
       .Toggle(0, "min-blocks", "also try the smallest blocks (bEncodeMinBits)", settings.bEncodeMinBits)
@@ -84,7 +101,7 @@ EncoderCommandLine::EncoderCommandLine(EncoderSettings& settings) : parser_("tkw
           },
           "0")
       .Switch(0, "save", "keep these settings in TkwEncoder.ini", command_.save);
-  parser_.SetNotes(kNotes);
+  parser_.SetNotes(Notes());
   parser_.SetExitStatuses({{0, "every input was encoded or skipped"},
                            {1, "some input could not be encoded (each is named on standard error)"},
                            {2, "the command line or the settings cannot be used"},

@@ -102,6 +102,7 @@ bool ConsoleEncoder::EncodeInput(EncodeDriver& driver, const std::string& input,
     wave = spool->file("stdin.wav");
     shownNames_[wave] = "standard input";
     if (!SpoolStandardInput(wave)) return !plat::interruptRequested();
+    driver.SetStreamInput(wave);
   } else if (plat::isDirectory(input.c_str())) {
     reporter_.Detail("folder " + input);
     // An earlier walk removes the output folder when it received nothing.

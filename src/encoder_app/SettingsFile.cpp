@@ -40,6 +40,7 @@ EncoderSettings LoadSettings(const std::string& iniPath) {
   const std::string here = plat::currentDirectory();
   s.readPath = plat::profileString(kReadPath, kHistory, here.c_str(), file);
   s.writePath = plat::profileString(kWritePath, kHistory, here.c_str(), file);
+  s.source = iniPath;
   return s;
 }
 

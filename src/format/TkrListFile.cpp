@@ -15,11 +15,11 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 struct ParsedNumber {
   std::int64_t value = 0;
   std::size_t end = 0; // index of the first character after the number, or 0 when there is none
-  bool inRange = true;
+  TkrListProblem problem = TkrListProblem::None;
 };
 
-// The standard string-to-long rules: white space, a sign, decimal digits; no
-// digits means no number and the end stays at the start of the line.
+// White space, an optional sign, decimal digits, as a string-to-long
+// conversion reads them; no digits means no number.
 ParsedNumber parseNumber(std::string_view line) {
   ParsedNumber result;
   std::size_t i = 0;
@@ -27,33 +27,50 @@ ParsedNumber parseNumber(std::string_view line) {
     ++i;
   bool negative = false;
   if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
-  if (i >= line.size() || !isDigit(line[i])) return result;
+  if (i >= line.size() || !isDigit(line[i])) {
+    result.problem = TkrListProblem::NoNumber;
+    return result;
+  }
   constexpr std::int64_t kLimit = std::int64_t{1} << 33; // anything beyond 32 bits is out of range
   std::int64_t value = 0;
   for (; i < line.size() && isDigit(line[i]); ++i)
     if (value < kLimit) value = value * 10 + (line[i] - '0');
-  result.value = negative ? -value : value;
+  result.value = value;
   result.end = i;
-  // Every 32-bit number is accepted, signed or unsigned (-1 and 4294967295 are
-  // the same number); others are refused rather than silently clamped.
-  result.inRange = result.value >= std::numeric_limits<std::int32_t>::min() &&
-                   result.value <= std::numeric_limits<std::uint32_t>::max();
+  // Sound numbers are unsigned: -1 must not quietly become 4294967295.
+  if (negative && value != 0)
+    result.problem = TkrListProblem::Negative;
+  else if (value > std::numeric_limits<std::uint32_t>::max())
+    result.problem = TkrListProblem::OutOfRange;
   return result;
 }
 
 TkrListEntry parseEntry(std::string_view line, std::int32_t lineNumber) {
   TkrListEntry entry;
   entry.line = lineNumber;
-  if (line.size() > TkrListFile::kMaxLineLength || line.find('\0') != std::string_view::npos) {
+  if (line.size() > TkrListFile::kMaxLineLength)
+    entry.problem = TkrListProblem::TooLong;
+  else if (line.find('\0') != std::string_view::npos)
+    entry.problem = TkrListProblem::NulByte;
+  if (entry.problem != TkrListProblem::None) {
     entry.malformed = true;
     return entry;
   }
   const ParsedNumber number = parseNumber(line);
-  entry.malformed = !number.inRange;
+  entry.problem = number.problem;
+  entry.malformed = number.problem != TkrListProblem::None;
+  if (entry.malformed) return entry;
   entry.number = static_cast<std::uint32_t>(number.value);
   // One separator character of any kind follows the number.
   if (number.end + 1 <= line.size()) entry.name = std::string(line.substr(number.end + 1));
   return entry;
+}
+
+// A UTF-8 byte-order mark, as editors put at the start of a text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::size_t byteOrderMarkLength(std::string_view start) {
+  return start.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
 }
 
 // Collects the entries of a list, line by line. Lines come without their
@@ -72,7 +89,10 @@ public:
     ++count_;
     if (entries_.size() > TkrListFile::kMaxEntries) return true;
     entries_.push_back(parseEntry(line, lineNumber_));
-    if (entries_.size() > TkrListFile::kMaxEntries) entries_.back().malformed = true;
+    if (entries_.size() > TkrListFile::kMaxEntries) {
+      entries_.back().malformed = true;
+      entries_.back().problem = TkrListProblem::TooMany;
+    }
     return true;
   }
   std::size_t Count() const { return count_; }
@@ -92,7 +112,7 @@ constexpr std::size_t kKeptLineLength = TkrListFile::kMaxLineLength + 2;
 std::vector<TkrListEntry> TkrListFile::Parse(std::string_view text, std::size_t* entryCount) {
   std::vector<TkrListEntry> entries;
   EntryCollector collector(entries);
-  std::size_t start = 0;
+  std::size_t start = byteOrderMarkLength(text);
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
@@ -113,8 +133,12 @@ bool TkrListFile::Load(const char* path, std::vector<TkrListEntry>& entries, std
   std::string line;
   bool numbering = true;
   std::vector<char> block(65536);
+  bool first = true;
   for (std::uint32_t got; numbering && (got = file.Read(block.data(), static_cast<std::uint32_t>(block.size()))) > 0;) {
-    for (std::uint32_t i = 0; i < got && numbering; ++i) {
+    std::uint32_t i = 0;
+    if (first) i = static_cast<std::uint32_t>(byteOrderMarkLength(std::string_view(block.data(), got)));
+    first = false;
+    for (; i < got && numbering; ++i) {
       if (block[i] == '\n') {
         numbering = collector.Line(line);
         line.clear();

@@ -4,9 +4,11 @@
 //   12 voice.tkw        number, one separator character, the file name
 //   ; a comment         skipped, as are empty lines; both still count as lines
 //
-// The number is read like a standard string-to-long conversion (leading white
-// space and a sign allowed); a line without one gives 0 and the name starts at
-// its second character. Lines end in LF or CR LF.
+// The number is decimal, after optional white space and a plus sign; sound
+// numbers are 0 to 4294967295, so a negative number, a line without a
+// number and a number beyond 32 bits are refused, each with its reason.
+// Lines end in LF or CR LF; a UTF-8 byte-order mark at the start of the file
+// is skipped.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +17,24 @@
 #include <string_view>
 #include <vector>
 
+// Why a line cannot be used, before its file is looked for.
+enum class TkrListProblem {
+  None,
+  TooLong,    // more than kMaxLineLength characters
+  NulByte,    // a NUL byte in the line
+  NoNumber,   // the line does not start with a number
+  Negative,   // a number below 0
+  OutOfRange, // a number beyond 4294967295
+  TooMany,    // an entry past kMaxEntries
+};
+
 struct TkrListEntry {
   std::uint32_t number = 0;
   std::int32_t line = 0;  // 1-based, counting every line of the file
   std::string name;       // as written
   std::string path;       // the file it names, once resolved
-  bool malformed = false; // too long, holds a NUL byte, or a number out of range
+  bool malformed = false; // the line has a problem (below)
+  TkrListProblem problem = TkrListProblem::None;
 };
 
 class TkrListFile {

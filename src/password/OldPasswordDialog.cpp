@@ -21,7 +21,7 @@ void OldPasswordDialog::OnCommand(int id, int code) {
     return;
   }
   if (id != 1) return;
-  const std::string typed = view_->Text(IDC_OLD_PASSWORD).substr(0, TkrPasswordChanger::kMaxPasswordLength);
+  const std::string typed = view_->Text(IDC_OLD_PASSWORD);
   if (isRight_ && isRight_(typed)) {
     view_->EndDialog(1);
     return;

@@ -11,12 +11,13 @@ namespace {
 
 constexpr std::int64_t kMinimumArchiveSize = 64;
 
-enum class Kind { Missing, Archive, Other };
+enum class Kind { Missing, Folder, Archive, Other };
 
 // A device or pipe is there, but it is no archive (nor can it be rewritten).
 Kind kindOf(const std::string& path) {
   plat::FindEntry entry;
-  if (plat::findFile(path.c_str(), &entry) != plat::FindResult::Found || entry.isDirectory) return Kind::Missing;
+  if (plat::findFile(path.c_str(), &entry) != plat::FindResult::Found) return Kind::Missing;
+  if (entry.isDirectory) return Kind::Folder;
   return entry.isSpecial ? Kind::Other : Kind::Archive;
 }
 
@@ -34,7 +35,7 @@ bool TkrPasswordChanger::ProcessAll(const std::vector<std::string>& paths) {
     return false;
   }
   if (newPassword_.size() > kMaxPasswordLength) {
-    plat::messageBox("パスワードが長すぎます（半角254文字まで）", kCaption);
+    plat::messageBox(kTooLong, kCaption);
     return false;
   }
   bool allChanged = true;
@@ -67,6 +68,10 @@ TkrPasswordChanger::Result TkrPasswordChanger::Process(const std::string& path) 
   if (kind == Kind::Missing) {
     log_("そのファイルは存在しません");
     return Result::NotFound;
+  }
+  if (kind == Kind::Folder) {
+    log_(kIsFolder);
+    return Result::Folder;
   }
   if (kind == Kind::Other) {
     log_("そのファイルはTkrファイルではありません");

@@ -11,11 +11,15 @@
 
 class TkrPasswordChanger {
 public:
-  enum class Result { Changed, NotFound, NotTkrFile, WriteFailed, Cancelled, PathTooLong };
+  enum class Result { Changed, NotFound, Folder, NotTkrFile, WriteFailed, Cancelled, PathTooLong };
 
-  // Longer passwords are refused, never cut: a cut password would not be the
-  // one the user typed, and would not open the archive later.
+  // Longer new passwords are refused, never cut: a cut password would not be
+  // the one the user typed, and would not open the archive later. An old
+  // password is taken whole, whatever its length: the converter sets longer
+  // ones, and every byte counts in the check word.
   static constexpr std::size_t kMaxPasswordLength = 254;
+  static constexpr const char* kTooLong = "パスワードが長すぎます（半角254文字まで）";
+  static constexpr const char* kIsFolder = "そのパスはフォルダです（Tkrファイルを指定して下さい）";
   static constexpr const char* kCaption = "パスワード設定ユーリティー";
 
   // Asks for the old password of the archive at `path`, giving each try to

@@ -19,6 +19,12 @@ constexpr const char* kSummary =
     "Gives each archive the new password; only the password check word in the archive's header changes. "
     "For an archive that already has a password the old one is needed: it is taken from --old, or asked "
     "on the terminal without echo. A password can be changed but not removed.";
+constexpr const char* kNotes = "The password is a check word, not encryption: the archive keeps a 32-bit word\n"
+                               "computed from its length and the password's bytes, and the sounds are stored\n"
+                               "unchanged: anyone with the file can read them. Different passwords can give\n"
+                               "the same word and then open the same archive (for example \"c\" and \"!!\"). A\n"
+                               "new password has at most 254 characters; a longer one is refused, never cut.\n"
+                               "Old passwords are used whole, whatever their length.";
 constexpr int kTerminalTries = 3;
 constexpr const char* kWrongPassword = "パスワードが違います";
 
@@ -40,7 +46,7 @@ bool AskOldPassword(const Options& options, cli::Reporter& reporter, const std::
   for (int attempt = 0; attempt < kTerminalTries; ++attempt) {
     std::string typed;
     if (!plat::readHiddenLine(prompt.c_str(), typed)) return false;
-    if (isRight(typed.substr(0, TkrPasswordChanger::kMaxPasswordLength))) return true;
+    if (isRight(typed)) return true;
     std::fprintf(stderr, "%s\n", kWrongPassword);
   }
   reporter.Error(path, std::string(kWrongPassword) + " (" + std::to_string(kTerminalTries) + " tries)");
@@ -50,6 +56,7 @@ bool AskOldPassword(const Options& options, cli::Reporter& reporter, const std::
 std::string ReasonOf(TkrPasswordChanger::Result result) {
   switch (result) {
   case TkrPasswordChanger::Result::NotFound: return "そのファイルは存在しません";
+  case TkrPasswordChanger::Result::Folder: return TkrPasswordChanger::kIsFolder;
   case TkrPasswordChanger::Result::NotTkrFile: return "そのファイルはTkrファイルではありません";
   case TkrPasswordChanger::Result::WriteFailed: return "パスワードを書き込めませんでした";
   default: return {};
@@ -72,7 +79,8 @@ int main(int argc, char** argv) {
   Options options;
   cli::OptionParser parser("TkrPassword", "[options] --new PASSWORD ARCHIVE...", kSummary);
   parser
-      .Value('n', "new", "PASSWORD", "the new password (required, not empty; at most 254 characters are used)",
+      .Value('n', "new", "PASSWORD",
+             "the new password (required, not empty; at most 254 characters, longer ones are refused)",
              [&options](const std::string& value) {
                options.newPassword = value;
                return std::string();
@@ -84,6 +92,7 @@ int main(int argc, char** argv) {
             return std::string();
           },
           "asked on the terminal");
+  parser.SetNotes(kNotes);
   parser.SetExitStatuses({{0, "every archive got the new password"},
                           {1, "some archive did not (each is named on standard error with the reason)"},
                           {2, "the command line cannot be used"},
@@ -93,6 +102,10 @@ int main(int argc, char** argv) {
   if (!options.newPassword) return parser.UsageError("no new password given (--new PASSWORD)");
   // A password can be changed but never removed.
   if (options.newPassword->empty()) return parser.UsageError("パスワードが設定されてないとまずいっしょ（笑）");
+  // Refused, never cut: as in the window.
+  if (options.newPassword->size() > TkrPasswordChanger::kMaxPasswordLength)
+    return parser.UsageError(std::string(TkrPasswordChanger::kTooLong) + " (" +
+                             std::to_string(options.newPassword->size()) + " given)");
   if (parser.Operands().empty()) return parser.UsageError("no archive given");
 
   cli::Reporter reporter("TkrPassword");

@@ -71,6 +71,17 @@ FindResult findFile(const char* path, FindEntry* entry = nullptr);
 bool listDirectory(const char* folder, std::vector<FindEntry>& entries);
 bool isDirectory(const char* path);
 
+// What a folder is, whatever name or link reaches it: its volume and its
+// number there. Walks compare it to tell a link back into a folder they are
+// already in.
+struct FolderId {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FolderId& other) const { return volume == other.volume && index == other.index; }
+};
+// False when the folder cannot be looked at.
+bool folderId(const char* path, FolderId& id);
+
 // Absolute form of a path, "." and ".." resolved, without touching the disk.
 bool fullPathName(const char* path, std::string& out);
 std::string currentDirectory();

@@ -7,21 +7,38 @@
 #include <memory>
 #include <string>
 
+#include "support/Exceptions.h"
+
 class ByteSource;
+
+// The input is there but cannot be read (no access, a device, an I/O error):
+// no fault of its format. `error` is the system's code.
+struct RWF_CannotRead : RWF_NotWaveFormat {
+  int error = 0;
+};
 
 class RWaveFile {
 public:
+  // kRead takes the sizes a file declares as they are: a file that promises
+  // more than it holds is refused as cut short. kReadStream is for a wave
+  // captured from a stream (a pipe, standard input), whose writer could not
+  // go back to fill in the sizes: a RIFF size beyond the end is not checked,
+  // and a "data" size of 0 or beyond the end (0xFFFFFFFF, 0x7FFFF000, ...)
+  // means that the samples run to the end of the stream.
+  enum Mode { kRead = 0, kReadStream = 1 };
+
   RWaveFile();
   ~RWaveFile();
   RWaveFile(const RWaveFile&) = delete;
   RWaveFile& operator=(const RWaveFile&) = delete;
 
-  // Mode 0 (read) is the only mode. Throws RWF_FileNotExist, RWF_NotWaveFormat
-  // or RWF_NotPCMFile; the file is closed before an exception leaves.
-  void Open(const char* path, int mode = 0);
+  // Throws RWF_FileNotExist, RWF_NotWaveFormat (RWF_CannotRead when the bytes
+  // cannot be read) or RWF_NotPCMFile; the file is closed before an exception
+  // leaves.
+  void Open(const char* path, int mode = kRead);
   // The same checks on bytes from elsewhere; a source that is not open is no
   // wave file (RWF_NotWaveFormat).
-  void Open(std::unique_ptr<ByteSource> source);
+  void Open(std::unique_ptr<ByteSource> source, int mode = kRead);
   void Close();
   bool IsOpen() const { return source_ != nullptr; }
 
@@ -48,12 +65,20 @@ public:
   // Why Open refused the file, in English, for the failure report.
   const std::string& Refusal() const { return refusal_; }
 
+  // The sub-format GUID of WAVE_FORMAT_EXTENSIBLE that holds integer PCM.
+  static constexpr unsigned char kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                                      0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  static constexpr std::uint16_t kExtensibleTag = 0xFFFE;
+
 private:
   void Parse();
+  void ParseExtensible(std::uint32_t fmtSize);
+  std::uint32_t DataSize(std::uint32_t declared, std::int64_t fileSize);
   bool ReadHeader(void* buffer, std::uint32_t count);
   bool Skip(std::uint32_t count);
   [[noreturn]] void Refuse(std::string reason);
   [[noreturn]] void RefuseFormat(std::string reason);
+  [[noreturn]] void RefuseUnreadable(int error);
 
   std::unique_ptr<ByteSource> source_;
   std::int64_t position_ = 0;

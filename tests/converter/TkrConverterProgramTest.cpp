@@ -106,12 +106,19 @@ TEST_F(TkrConverterProgram, NoListAndNoSavedQueueIsAUsageError) {
 // --quiet leaves only those lines.
 TEST_F(TkrConverterProgram, FailuresNameTheListAndTheReason) {
   testutil::WriteText(dir.file("big.txt"), "1 s.tkw\n99999999999 s.tkw\n");
+  std::vector<std::uint8_t> codecOne = testutil::MakeTkwBytes({});
+  std::copy_n("Tkw@", 4, codecOne.begin());
+  testutil::WriteBytes(dir.file("o.tkw"), codecOne);
+  testutil::WriteText(dir.file("old.txt"), "1 o.tkw\n");
   const struct {
     const char* list;
     const char* reason;
   } cases[] = {
       {"bad.txt", "bad.txt: 2行目に不正な記述があります(ファイルが存在しません) 処理を中断します。"},
       {"big.txt", "big.txt: 2行目に不正な記述があります(番号が32ビットの範囲を超えています) 処理を中断します。"},
+      {"old.txt",
+       "old.txt: 1行目に記述されているファイルは、旧フォーマットのTkwファイルです "
+       "コーデック1のファイルはアーカイブに入れられません。コーデック2か3でエンコードし直して下さい (tkwEncoder -c 2)"},
       {"gone.txt", "gone.txt: gone.txt をロングファイル名に変換できませんでした"},
   };
   for (const auto& c : cases) {

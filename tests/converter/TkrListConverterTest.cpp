@@ -126,6 +126,7 @@ struct ErrorCase {
   std::vector<std::pair<std::string, Bytes>> files;
   std::string list;
   std::string message;
+  std::string hint = {}; // a line after the message, when there is one
 };
 
 TEST_F(TkrListConverterTest, RefusedListsAreReportedAndWriteNothing) {
@@ -150,16 +151,22 @@ TEST_F(TkrListConverterTest, RefusedListsAreReportedAndWriteNothing) {
   std::copy_n("RIFF", 4, riff.begin());
 
   const std::string missing = "行目に不正な記述があります(ファイルが存在しません)\n処理を中断します。";
+  const auto refused = [](const std::string& reason) {
+    return "行目に不正な記述があります(" + reason + ")\n処理を中断します。";
+  };
   const std::vector<ErrorCase> cases = {
       {"missing file after a comment and an empty line",
        {{"g.tkw", good}},
        "1 g.tkw\n;c\n\n4 gone.tkw\n",
        "4" + missing},
-      {"a line without a number", {{"g.tkw", good}}, "g.tkw\n", "1" + missing},
+      {"a line without a number", {{"g.tkw", good}}, "g.tkw\n", "1" + refused("行の先頭に番号がありません")},
+      {"a negative number", {{"g.tkw", good}}, "1 g.tkw\n-1 g.tkw\n", "2" + refused("番号が負の数です")},
+      {"a number without a name", {{"g.tkw", good}}, "1 g.tkw\n2\n", "2" + refused("番号の後にファイル名がありません")},
       {"a line over 254 characters",
        {{"g.tkw", good}},
        "1 g.tkw\n2 " + std::string(260, 'x') + "\n",
-       "2行目に不正な記述があります(行が長すぎるか、NUL文字を含んでいます)\n処理を中断します。"},
+       "2" + refused("行が254文字を超えています")},
+      {"a NUL byte", {{"g.tkw", good}}, std::string("1 g\0.tkw\n", 10), "1" + refused("行がNUL文字を含んでいます")},
       {"a number beyond 32 bits",
        {{"g.tkw", good}},
        "1 g.tkw\n99999999999 g.tkw\n",
@@ -172,10 +179,11 @@ TEST_F(TkrListConverterTest, RefusedListsAreReportedAndWriteNothing) {
        {{"o.tkw", oldFormat}, {"g.tkw", good}},
        "1 o.tkw\n1 g.tkw\n",
        "2行目に、重なった番号が割り振られています"},
-      {"old format",
+      {"old format: the message, then what to do",
        {{"g.tkw", good}, {"o.tkw", oldFormat}},
        "1 g.tkw\n2 o.tkw\n",
-       "2行目に記述されているファイルは、旧フォーマットのTkwファイルです"},
+       "2行目に記述されているファイルは、旧フォーマットのTkwファイルです",
+       "コーデック1のファイルはアーカイブに入れられません。コーデック2か3でエンコードし直して下さい (tkwEncoder -c 2)"},
       {"63 bytes", {{"s.tkw", tooShort}}, "1 s.tkw\n", "1行目に記述されているファイルは、Tkwファイルではありません"},
       {"another magic", {{"r.tkw", riff}}, "1 r.tkw\n", "1行目に記述されているファイルは、Tkwファイルではありません"},
       {"declared size beyond the file",
@@ -212,12 +220,25 @@ TEST_F(TkrListConverterTest, RefusedListsAreReportedAndWriteNothing) {
     put("list.tkr", earlier);
     list(c.list);
     EXPECT_EQ(convert(), Result::Failed);
-    ASSERT_FALSE(caseLog.lines().empty());
-    EXPECT_EQ(caseLog.lines().back(), c.message);
+    const std::vector<std::string> lines = caseLog.lines();
+    ASSERT_GE(lines.size(), c.hint.empty() ? 1u : 2u);
+    EXPECT_EQ(lines[lines.size() - (c.hint.empty() ? 1 : 2)], c.message);
+    if (!c.hint.empty()) {
+      EXPECT_EQ(lines.back(), c.hint);
+    }
     EXPECT_EQ(testutil::ReadBytes(dir.file("list.tkr")), earlier); // an earlier archive stays as it was
     for (const auto& [name, bytes] : c.files)
       plat::removeFile(dir.file(name).c_str());
   }
+}
+
+// A list as an editor saves it, with a UTF-8 byte-order mark, converts.
+TEST_F(TkrListConverterTest, AByteOrderMarkAtTheStartIsSkipped) {
+  put("g.tkw", MakeTkwBytes({}));
+  list("\xEF\xBB\xBF"
+       "12 g.tkw\r\n");
+  ASSERT_EQ(convert(), Result::Written);
+  EXPECT_EQ(LoadLe32(&testutil::ReadBytes(dir.file("list.tkr"))[20]), 12u);
 }
 
 TEST_F(TkrListConverterTest, ListsOfMoreThan65535EntriesAreRefused) {
@@ -304,7 +325,13 @@ TEST_F(TkrArchiveWriterTest, AnArchiveThatCannotBeCreatedIsAFailure) {
   plat::makeDirectory(dir.file("list.tkr").c_str()); // a folder where the archive should go
   list("1 a.tkw\n");
   EXPECT_EQ(convert(), Result::Failed);
-  EXPECT_EQ(log.lines().back(), dir.file("list.tkr") + " を作成できませんでした");
+  EXPECT_NE(writer.LastError(), 0); // the system's reason is kept
+  // ... with the system's reason.
+  const std::string line = log.lines().back();
+  const std::string start = dir.file("list.tkr") + " を作成できませんでした (";
+  EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+  EXPECT_GT(line.size(), start.size() + 2) << line;
+  EXPECT_EQ(line.back(), ')') << line;
   EXPECT_EQ(filesInDir(), (std::vector<std::string>{"a.tkw", "b.tkw", "list.tkr", "list.txt"}));
 }
 

@@ -58,3 +58,29 @@ TEST(SettingsFile, RoundTripAndPartialFiles) {
   EXPECT_EQ(partial.MaxBrightness, 15000);
   EXPECT_EQ(partial.writePath, "/x/y");
 }
+
+// A value the engine cannot use is refused naming the file it came from, the
+// key, the value and what is allowed; values set elsewhere name no file.
+TEST(SettingsFile, BadValuesAreNamedWithTheFileAndTheKey) {
+  testutil::TempDir dir;
+  const std::string ini = dir.file("TkwEncoder.ini");
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"DestBits=20", "[EncodeParam] DestBits=20: テスト幅（10～13）が不正です (10 to 13)"},
+      {"EncodeVersion=abc", "[EncodeParam] EncodeVersion=0: コーデックのバージョンが不正です (1 to 3)"},
+      {"MaxError2=-5", "[EncodeParam] MaxError2=-5: 誤差許容値の最大値が不正です (0 or more)"},
+      {"BrightnessBits=17", "[EncodeParam] BrightnessBits=17: 輝度オフセットのビット数が不正です (1 to 16)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    testutil::WriteText(ini, std::string("[EncodeParam]\n") + c.line + "\n");
+    EXPECT_EQ(SettingsProblem(LoadSettings(ini)), ini + ": " + c.message);
+  }
+  testutil::WriteText(ini, "[EncodeParam]\nDestBits=13\n");
+  EXPECT_EQ(SettingsProblem(LoadSettings(ini)), "");
+  EncoderSettings set;
+  set.ContrastBits = 0;
+  EXPECT_EQ(SettingsProblem(set), "[EncodeParam] ContrastBits=0: コントラストのビット数が不正です (1 to 16)");
+}

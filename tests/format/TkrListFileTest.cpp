@@ -10,11 +10,13 @@
 
 namespace {
 
+using Problem = TkrListProblem;
+
 struct Expected {
   std::uint32_t number;
   std::int32_t line;
   std::string name;
-  bool malformed = false;
+  Problem problem = Problem::None;
 };
 
 struct ParseCase {
@@ -30,19 +32,29 @@ TEST(TkrListFile, ParsesTheLineSyntax) {
       {"comment and empty lines still count", "1 a.tkw\n;2 b.tkw\n\n4 d.tkw\n", {{1, 1, "a.tkw"}, {4, 4, "d.tkw"}}},
       {"comma and tab separate too", "5,e.tkw\n6\tf.tkw\n", {{5, 1, "e.tkw"}, {6, 2, "f.tkw"}}},
       {"a second blank belongs to the name", "7  g.tkw\n", {{7, 1, " g.tkw"}}},
-      {"a line without a number loses its first character", "voice.tkw\n", {{0, 1, "oice.tkw"}}},
-      {"white space without a number is kept", "  x.tkw\n", {{0, 1, " x.tkw"}}},
-      {"leading white space and signs", "  +8 h.tkw\n-1 i.tkw\n", {{8, 1, "h.tkw"}, {0xFFFFFFFFu, 2, "i.tkw"}}},
+      {"a line without a number is refused", "voice.tkw\n", {{0, 1, "", Problem::NoNumber}}},
+      {"white space without a number too",
+       "  x.tkw\n-\n",
+       {{0, 1, "", Problem::NoNumber}, {0, 2, "", Problem::NoNumber}}},
+      {"leading white space and a plus sign", "  +8 h.tkw\n-0 z.tkw\n", {{8, 1, "h.tkw"}, {0, 2, "z.tkw"}}},
+      {"negative numbers are refused, not wrapped",
+       "-1 i.tkw\n-2147483648 i.tkw\n",
+       {{0, 1, "", Problem::Negative}, {0, 2, "", Problem::Negative}}},
       {"the unsigned range is accepted", "4294967295 j.tkw\n", {{0xFFFFFFFFu, 1, "j.tkw"}}},
       {"numbers beyond 32 bits are refused",
-       "4294967296 k.tkw\n-2147483649 l.tkw\n",
-       {{0, 1, "k.tkw", true}, {0, 2, "l.tkw", true}}},
+       "4294967296 k.tkw\n99999999999999999999 l.tkw\n",
+       {{0, 1, "", Problem::OutOfRange}, {0, 2, "", Problem::OutOfRange}}},
+      {"a UTF-8 byte-order mark at the start is skipped",
+       "\xEF\xBB\xBF"
+       "1 a.tkw\n\xEF\xBB\xBF"
+       "2 b.tkw\n",
+       {{1, 1, "a.tkw"}, {0, 2, "", Problem::NoNumber}}},
       {"CR LF line endings", "9 m.tkw\r\n\r\n10 n.tkw\r\n", {{9, 1, "m.tkw"}, {10, 3, "n.tkw"}}},
       {"last line without a line feed", "11 o.tkw", {{11, 1, "o.tkw"}}},
       {"a number alone has no name", "12\n13", {{12, 1, ""}, {13, 2, ""}}},
       {"254 characters fit", "1 " + std::string(252, 'p') + "\n", {{1, 1, std::string(252, 'p')}}},
-      {"255 characters do not", "1 " + std::string(253, 'p') + "\n2 q\n", {{0, 1, "", true}, {2, 2, "q"}}},
-      {"a NUL byte makes the line unusable", std::string("3 r\0s.tkw\n", 10), {{0, 1, "", true}}},
+      {"255 characters do not", "1 " + std::string(253, 'p') + "\n2 q\n", {{0, 1, "", Problem::TooLong}, {2, 2, "q"}}},
+      {"a NUL byte makes the line unusable", std::string("3 r\0s.tkw\n", 10), {{0, 1, "", Problem::NulByte}}},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.title);
@@ -50,8 +62,9 @@ TEST(TkrListFile, ParsesTheLineSyntax) {
     ASSERT_EQ(entries.size(), c.entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
       EXPECT_EQ(entries[i].line, c.entries[i].line);
-      EXPECT_EQ(entries[i].malformed, c.entries[i].malformed);
-      if (!c.entries[i].malformed) {
+      EXPECT_EQ(entries[i].problem, c.entries[i].problem);
+      EXPECT_EQ(entries[i].malformed, c.entries[i].problem != Problem::None);
+      if (c.entries[i].problem == Problem::None) {
         EXPECT_EQ(entries[i].number, c.entries[i].number);
         EXPECT_EQ(entries[i].name, c.entries[i].name);
       }
@@ -96,7 +109,8 @@ TEST_F(TkrListResolve, TheFirstBadLineInLineOrderIsReported) {
   testutil::ScopedCurrentDirectory inside(dir.path());
   EXPECT_EQ(badLine("1 here.tkw\n;c\n\n4 gone.tkw\n5 " + std::string(300, 'z') + "\n"), 4);
   EXPECT_EQ(badLine("1 here.tkw\n2 " + std::string(300, 'z') + "\n3 gone.tkw\n"), 2);
-  EXPECT_EQ(badLine("here.tkw\n"), 1);     // no number: the name loses its first character
+  EXPECT_EQ(badLine("here.tkw\n"), 1); // no number
+  EXPECT_EQ(badLine("1 here.tkw\n-2 there.tkw\n"), 2);
   EXPECT_EQ(badLine("1  here.tkw\n"), 1);  // two blanks: the name starts with one
   EXPECT_EQ(badLine("1 folder.tkw\n"), 1); // a folder is not a sound file
   EXPECT_EQ(badLine("7\n"), 1);
@@ -120,6 +134,16 @@ TEST(TkrListFileLoad, ReadsAFileAndFailsOnAMissingOne) {
   EXPECT_EQ(entries[1].line, 3);
   EXPECT_EQ(entries[1].name, "c");
   EXPECT_FALSE(TkrListFile::Load(dir.file("none.txt").c_str(), entries));
+
+  // As an editor saves it with a byte-order mark: the first line is whole.
+  testutil::WriteText(dir.file("bom.txt"), "\xEF\xBB\xBF"
+                                           "5 " +
+                                               std::string(252, 'b') + "\r\n6 c\r\n");
+  ASSERT_TRUE(TkrListFile::Load(dir.file("bom.txt").c_str(), entries));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].number, 5u);
+  EXPECT_EQ(entries[0].name, std::string(252, 'b'));
+  EXPECT_FALSE(entries[0].malformed);
 }
 
 // Loading reads block by block; it gives what parsing the whole text gives,
@@ -165,7 +189,7 @@ TEST(TkrListFileLoad, KeepsNoMoreThanTheEntriesAnArchiveCanHold) {
   EXPECT_EQ(count, 100000u);
   ASSERT_EQ(entries.size(), TkrListFile::kMaxEntries + 1);
   EXPECT_FALSE(entries[TkrListFile::kMaxEntries - 1].malformed);
-  EXPECT_TRUE(entries.back().malformed);
+  EXPECT_EQ(entries.back().problem, TkrListProblem::TooMany);
   EXPECT_EQ(entries.back().line, 65536);
 }
 

@@ -1,6 +1,6 @@
-// Any bytes as an input wave file: the reader either refuses it or yields
-// frames that lie inside the file, and reading them never fails. The bytes
-// are read where they are, in memory.
+// Any bytes as an input wave file, read as a file and as a stream: the
+// reader either refuses it or yields frames that lie inside the bytes, and
+// reading them never fails. The bytes are read where they are, in memory.
 #include "encoder/ChannelBuffers.h"
 #include "format/TkwFormat.h"
 #include "support/MemoryByteSource.h"
@@ -11,12 +11,16 @@
 #include <cstdint>
 #include <memory>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+// Both ways a wave is read: as a file, and as a captured stream whose sizes
+// may say "to the end".
+void ReadAs(const std::uint8_t* data, std::size_t size, int mode) {
   RWaveFile wave;
   try {
-    wave.Open(std::make_unique<MemoryByteSource>(data, size));
+    wave.Open(std::make_unique<MemoryByteSource>(data, size), mode);
   } catch (...) {
-    return 0;
+    return;
   }
   const std::uint64_t dataEnd = std::uint64_t{wave.dataStart} + std::uint64_t{wave.frames} * wave.blockAlign;
   if (wave.channels < 1 || wave.channels > 2 || dataEnd > size) __builtin_trap();
@@ -31,5 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   wave.Close();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ReadAs(data, size, RWaveFile::kRead);
+  ReadAs(data, size, RWaveFile::kReadStream);
   return 0;
 }

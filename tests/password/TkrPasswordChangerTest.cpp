@@ -120,7 +120,7 @@ TEST_F(TkrPasswordChangerTest, FilesThatAreNotArchivesAreLeftAloneAndTheNextOneF
       {"63 bytes", put("small.tkr", small), "そのファイルはTkrファイルではありません"},
       {"another magic", put("magic.tkr", otherMagic), "そのファイルはTkrファイルではありません"},
       {"length beyond the file", put("long.tkr", tooLong), "そのファイルはTkrファイルではありません"},
-      {"a folder", dir.path(), "そのファイルは存在しません"},
+      {"a folder", dir.path(), "そのパスはフォルダです（Tkrファイルを指定して下さい）"},
   };
   const std::string good = put("good.tkr", archiveBytes(""));
   for (const Case& c : cases) {
@@ -161,6 +161,23 @@ TEST_F(TkrPasswordChangerTest, ANewPasswordOver254CharactersIsRefusedNotCut) {
 
   ASSERT_TRUE(changer(std::string(254, 'k')).ProcessAll({path}));
   EXPECT_EQ(checkWordOf(testutil::ReadBytes(path)), TkrHeader::CheckWord(76, std::string(254, 'k')));
+}
+
+// The converter sets longer passwords, and every byte of one counts: an old
+// password is taken whole, so such an archive can still get a new one.
+TEST_F(TkrPasswordChangerTest, AnOldPasswordIsTakenWholeWhateverItsLength) {
+  const std::string old(300, 'o');
+  const std::string path = put("a.tkr", archiveBytes(old));
+  EXPECT_FALSE(changer("new", {old.substr(0, 254)}).ProcessAll({path}));
+  EXPECT_EQ(testutil::ReadBytes(path), archiveBytes(old));
+  ASSERT_TRUE(changer("new", {old}).ProcessAll({path}));
+  EXPECT_EQ(checkWordOf(testutil::ReadBytes(path)), TkrHeader::CheckWord(76, "new"));
+}
+
+// The check word is no encryption: different passwords can give the same
+// word, as the help text says.
+TEST(TkrPasswordCheckWord, DifferentPasswordsCanShareTheWord) {
+  EXPECT_EQ(TkrHeader::CheckWord(1000, "c"), TkrHeader::CheckWord(1000, "!!"));
 }
 
 #ifndef _WIN32 // Windows refuses such paths itself

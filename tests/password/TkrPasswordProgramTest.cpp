@@ -60,6 +60,16 @@ TEST_F(TkrPasswordProgram, ChangesOnlyTheCheckWordAndAsksForTheOldPassword) {
   EXPECT_NE(testutil::ReadText(dir.file("stdout.txt")).find("パスワードの変更を中断しました"), std::string::npos);
   EXPECT_EQ(run("-n third --old second a.tkr"), 0);
   EXPECT_EQ(checkWord(), TkrHeader::CheckWord(80, "third"));
+
+  // An old password longer than a new one may be is asked and taken whole.
+  const std::string longOld(300, 'L');
+  TkrHeader header = TkrHeader::Load(original.data());
+  header.checkWord = TkrHeader::CheckWord(80, longOld);
+  Bytes longer = original;
+  header.Store(longer.data());
+  testutil::WriteBytes(dir.file("a.tkr"), longer);
+  EXPECT_EQ(run("-n fourth a.tkr", longOld + "\n"), 0);
+  EXPECT_EQ(checkWord(), TkrHeader::CheckWord(80, "fourth"));
 }
 
 // Usage errors exit 2 before any archive is touched; each archive that fails
@@ -77,6 +87,8 @@ TEST_F(TkrPasswordProgram, UsageErrorsAndFailuresHaveTheirStatusAndReason) {
       {"--new", 2, "needs a value"},
       {"-o x a.tkr", 2, "unknown option -o"},
       {"--new x none.tkr", 1, "none.tkr: そのファイルは存在しません"},
+      {"--new x .", 1, ": そのパスはフォルダです（Tkrファイルを指定して下さい）"},
+      {"--new $(printf '%0255d' 0) a.tkr", 2, "パスワードが長すぎます（半角254文字まで） (255 given)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -102,7 +114,11 @@ TEST_F(TkrPasswordProgram, UsageErrorsAndFailuresHaveTheirStatusAndReason) {
   EXPECT_EQ(run("-q --new z --old x a.tkr"), 0);
   EXPECT_EQ(testutil::ReadText(dir.file("stdout.txt")), ""); // quiet
   EXPECT_EQ(run("--help"), 0);
-  EXPECT_NE(testutil::ReadText(dir.file("stdout.txt")).find("Exit status:"), std::string::npos);
+  const std::string help = testutil::ReadText(dir.file("stdout.txt"));
+  EXPECT_NE(help.find("Exit status:"), std::string::npos);
+  for (const char* part :
+       {"not encryption", "stored\nunchanged", "\"c\" and \"!!\"", "at most 254 characters", "a longer one is refused"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
   EXPECT_EQ(run("--version"), 0);
   EXPECT_EQ(testutil::ReadText(dir.file("stdout.txt")).rfind("TkrPassword (tkw) ", 0), 0u);
 }

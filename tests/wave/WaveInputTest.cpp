@@ -2,6 +2,8 @@
 // channels and refuses every file whose structure or sizes are wrong, alike
 // from a file and from bytes in memory; the samples it gives are those of the
 // "data" chunk and nothing beyond.
+#include "platform/Files.h"
+#include "support/ByteOrder.h"
 #include "support/Exceptions.h"
 #include "support/FileByteSource.h"
 #include "support/MemoryByteSource.h"
@@ -13,10 +15,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using testutil::MakeWave;
 using testutil::Pcm16Bytes;
@@ -109,7 +117,6 @@ TEST(WaveInput, AcceptsAndRefuses) {
          l.bitsPerSample = 32;
        },
        nullptr, Outcome::NotPCMFile, 0},
-      {"extensible", [](WaveLayout& l) { l.formatTag = 0xFFFE; }, nullptr, Outcome::NotPCMFile, 0},
   };
   testutil::TempDir dir;
   for (const Case& c : cases) {
@@ -174,3 +181,140 @@ TEST(WaveInput, SamplesAreTheWholeFramesOfTheDataChunkOnly) {
   EXPECT_FALSE(reader.IsOpen());
   EXPECT_EQ(reader.Read(bytes.data(), 2), 0u);
 }
+
+namespace {
+
+// A WAVE_FORMAT_EXTENSIBLE header: the 40-byte "fmt " chunk with its
+// extension (size, valid bits, channel mask, sub-format GUID).
+struct Extensible {
+  std::uint16_t channels = 2;
+  std::uint16_t bits = 16;
+  std::uint16_t validBits = 16;
+  std::uint8_t subFormatCode = 1; // in the standard GUID form
+  std::uint16_t extensionSize = 22;
+  std::uint32_t fmtSize = 40;
+  bool standardGuid = true;
+};
+
+std::vector<std::uint8_t> ExtensibleWave(const Extensible& e) {
+  WaveLayout layout;
+  layout.formatTag = RWaveFile::kExtensibleTag;
+  layout.channels = e.channels;
+  layout.bitsPerSample = e.bits;
+  layout.fmtSize = e.fmtSize;
+  std::vector<std::uint8_t> bytes = MakeWave(Pcm16Bytes(kSamples), layout);
+  if (e.fmtSize < 40) return bytes;
+  std::uint8_t* extension = &bytes[36];
+  extension[0] = static_cast<std::uint8_t>(e.extensionSize);
+  extension[1] = static_cast<std::uint8_t>(e.extensionSize >> 8);
+  extension[2] = static_cast<std::uint8_t>(e.validBits);
+  extension[3] = static_cast<std::uint8_t>(e.validBits >> 8);
+  extension[4] = e.channels == 1 ? 4 : 3; // front centre, or front left and right
+  std::copy(std::begin(RWaveFile::kPcmSubFormat), std::end(RWaveFile::kPcmSubFormat), extension + 8);
+  extension[8] = e.subFormatCode;
+  if (!e.standardGuid) extension[20] = 0x42;
+  return bytes;
+}
+
+} // namespace
+
+TEST(WaveInput, ExtensibleHeadersOf16BitPcmOpenAndOthersAreNamed) {
+  const struct {
+    const char* name;
+    Extensible header;
+    Outcome outcome;
+    const char* refusal; // a part of it
+  } cases[] = {
+      {"stereo PCM", {}, Outcome::Opens, ""},
+      {"mono PCM", {1}, Outcome::Opens, ""},
+      {"a longer fmt chunk", {2, 16, 16, 1, 22, 42}, Outcome::Opens, ""},
+      {"float",
+       {2, 32, 32, 3},
+       Outcome::NotPCMFile,
+       "sub-format IEEE float, 32 valid bits in 32-bit samples, 2 channel(s)"},
+      {"24-bit PCM", {2, 24, 24}, Outcome::NotPCMFile, "sub-format PCM, 24 valid bits in 24-bit samples, 2 channel(s)"},
+      {"20 valid bits in 24",
+       {1, 24, 20},
+       Outcome::NotPCMFile,
+       "sub-format PCM, 20 valid bits in 24-bit samples, 1 channel(s)"},
+      {"12 valid bits in 16", {2, 16, 12}, Outcome::NotPCMFile, "sub-format PCM, 12 valid bits in 16-bit samples"},
+      {"six channels", {6}, Outcome::NotPCMFile, "sub-format PCM, 16 valid bits in 16-bit samples, 6 channel(s)"},
+      {"A-law", {2, 16, 16, 6}, Outcome::NotPCMFile, "sub-format A-law"},
+      {"another GUID",
+       {2, 16, 16, 1, 22, 40, false},
+       Outcome::NotPCMFile,
+       "sub-format 00000001-0000-0010-8000-00AA42389B71"},
+      {"no extension",
+       {2, 16, 16, 1, 22, 16},
+       Outcome::NotWaveFormat,
+       "the \"fmt \" chunk is 16 bytes long, less than 40"},
+      {"a short extension", {2, 16, 16, 1, 10}, Outcome::NotWaveFormat, "its extension is 10 bytes long, less than 22"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RWaveFile wave;
+    ASSERT_EQ(TryOpen(std::make_unique<MemoryByteSource>(ExtensibleWave(c.header)), wave), c.outcome);
+    EXPECT_NE(wave.Refusal().find(c.refusal), std::string::npos) << wave.Refusal();
+    if (c.outcome != Outcome::Opens) continue;
+    EXPECT_EQ(wave.channels, c.header.channels);
+    EXPECT_EQ(wave.frames, kSamples.size() / c.header.channels);
+    std::vector<std::uint8_t> bytes(kSamples.size() * 2);
+    EXPECT_EQ(wave.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())), bytes.size());
+    EXPECT_EQ(bytes, Pcm16Bytes(kSamples));
+  }
+}
+
+// Writers to a pipe cannot go back to fill in the sizes. Read as a stream,
+// such sizes mean "to the end"; read as a file, they are still refused.
+TEST(WaveInput, StreamSizesThatAreNotKnownMeanToTheEnd) {
+  WaveLayout layout;
+  layout.trailing = {0x10, 0x20}; // bytes the stream holds after the samples
+  const std::vector<std::uint8_t> plain = MakeWave(Pcm16Bytes(kSamples), layout);
+  const std::size_t dataSizeAt = plain.size() - layout.trailing.size() - kSamples.size() * 2 - 4;
+  const struct {
+    const char* name;
+    std::uint32_t riff;
+    std::uint32_t data;
+    std::uint32_t streamFrames;
+    Outcome asFile;
+  } cases[] = {
+      {"placeholders of 0xFFFFFFFF", 0xFFFFFFFF, 0xFFFFFFFF, 11, Outcome::NotWaveFormat},
+      {"placeholders near 2 GiB", 0x7FFFF024, 0x7FFFF000, 11, Outcome::NotWaveFormat},
+      {"zero sizes", 0, 0, 11, Outcome::Opens},
+      {"a data size beyond the end, RIFF size right", static_cast<std::uint32_t>(plain.size() - 8), 1000, 11,
+       Outcome::NotWaveFormat},
+      {"known sizes keep the bytes after the data out", static_cast<std::uint32_t>(plain.size() - 8), 20, 10,
+       Outcome::Opens},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> bytes = plain;
+    StoreLe32(&bytes[4], c.riff);
+    StoreLe32(&bytes[dataSizeAt], c.data);
+    RWaveFile stream;
+    ASSERT_EQ(Classify([&] { stream.Open(std::make_unique<MemoryByteSource>(bytes), RWaveFile::kReadStream); }),
+              Outcome::Opens);
+    EXPECT_EQ(stream.frames, c.streamFrames);
+    std::vector<std::uint8_t> read(64);
+    EXPECT_EQ(stream.Read(read.data(), 64), c.streamFrames * 2);
+    RWaveFile file;
+    EXPECT_EQ(TryOpen(std::make_unique<MemoryByteSource>(bytes), file), c.asFile);
+  }
+}
+
+#ifndef _WIN32
+// A path that is found but cannot be read carries the system's reason.
+TEST(WaveInput, AnUnreadableInputCarriesTheSystemsReason) {
+  testutil::TempDir dir;
+  const std::string fifo = dir.file("pipe.wav");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  RWaveFile wave;
+  try {
+    wave.Open(fifo.c_str());
+    FAIL() << "opened";
+  } catch (const RWF_CannotRead& failure) {
+    EXPECT_EQ(failure.error, ENXIO);
+  }
+  EXPECT_EQ(wave.Refusal(), "the input cannot be read: " + plat::errorText(ENXIO));
+}
+#endif

@@ -208,6 +208,14 @@ bool isDirectory(const char* path) {
   return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool folderId(const char* path, FolderId& id) {
+  struct stat info {};
+  if (::stat(path, &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  id.volume = static_cast<std::uint64_t>(info.st_dev);
+  id.index = static_cast<std::uint64_t>(info.st_ino);
+  return true;
+}
+
 bool fullPathName(const char* path, std::string& out) {
   if (!path || !*path) {
     errno = ENOENT;

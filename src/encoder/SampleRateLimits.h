@@ -1,0 +1,12 @@
+// The sample rates the encoder takes: those the library's players and
+// mixers can hand to a sound device, so that every file it writes plays.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr std::uint32_t kMinSampleRate = 1000;
+inline constexpr std::uint32_t kMaxSampleRate = 192000;
+
+// Why a wave of this rate is not encoded, or the empty text.
+std::string SampleRateProblem(std::uint32_t rate);
