@@ -393,11 +393,13 @@ int main(int argc, char** argv) {
       return cli::kExitFileFailed;
     }
     options.input = spool->file("input");
-    if (const std::string problem = KeepStandardInput(options.input); !problem.empty()) {
-      reporter.Error(options.shownInput, problem);
-      return plat::interruptRequested() ? cli::kExitStopped : cli::kExitFileFailed;
-    }
+    const std::string problem = KeepStandardInput(options.input);
+    // Ctrl-C while waiting for input stops the run; it is no read error.
     if (plat::interruptRequested()) return cli::kExitStopped;
+    if (!problem.empty()) {
+      reporter.Error(options.shownInput, problem);
+      return cli::kExitFileFailed;
+    }
   }
   if (options.number || options.all || options.list) return RunArchive(options, reporter);
   return Run(options, reporter);
