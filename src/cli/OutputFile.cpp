@@ -2,7 +2,9 @@
 
 #include "platform/Console.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -10,6 +12,20 @@
 namespace cli {
 
 std::string ErrorText(int code) { return std::generic_category().message(code); }
+
+std::string InputReplacedBy(const std::string& output, const std::vector<std::string>& inputs) {
+  if (output.empty() || output == "-") return {};
+  const std::string partial = OutputFile::PartialPath(output);
+  for (const std::string& input : inputs) {
+    if (input.empty() || input == "-") continue;
+    if (plat::sameFile(input.c_str(), output.c_str()) || plat::sameFile(input.c_str(), partial.c_str())) return input;
+  }
+  return {};
+}
+
+std::string ReplacedInputProblem(const std::string& output, const std::string& input) {
+  return "the output " + output + " is the input " + input + "; writing it would destroy the input";
+}
 
 OutputFile::Kind OutputFile::KindOf(const std::string& path) {
   if (path == "-") return Kind::StandardOutput;
@@ -33,13 +49,28 @@ bool OutputFile::Fail(const std::string& what, int code) {
   return false;
 }
 
+bool OutputFile::FailOs(const std::string& what, int code) {
+  error_ = what + (code ? ": " + plat::errorText(code) : std::string());
+  return false;
+}
+
 void OutputFile::Discard() {
   if (file_ && file_ != stdout) std::fclose(file_);
   file_ = nullptr;
-  if (kind_ == Kind::Regular) {
-    std::error_code ignored;
-    std::filesystem::remove(PartialPath(path_), ignored);
+  plat::closeFile(handle_);
+  handle_ = plat::kInvalidHandle;
+  if (partial_) partial_->Discard(); // only a file this object created
+}
+
+bool OutputFile::OpenPartial() {
+  partial_.emplace(path_);
+  switch (partial_->Open(handle_)) {
+  case PartialFile::Opened::Yes: return true;
+  case PartialFile::Opened::Busy:
+    return Fail("busy: another run is writing it (" + partial_->path() + " exists; remove it if no run is)", 0);
+  case PartialFile::Opened::Failed: break;
   }
+  return FailOs("cannot be created", partial_->error());
 }
 
 bool OutputFile::Open() {
@@ -51,13 +82,25 @@ bool OutputFile::Open() {
     file_ = stdout;
     return true;
   case Kind::Direct: file_ = std::fopen(path_.c_str(), "wb"); break;
-  case Kind::Regular: file_ = std::fopen(PartialPath(path_).c_str(), "wb"); break;
+  case Kind::Regular: return OpenPartial();
   }
-  if (!file_) return Fail(kind_ == Kind::Regular ? "cannot be created" : "cannot be opened", errno);
+  if (!file_) return Fail("cannot be opened", errno);
   return true;
 }
 
 bool OutputFile::Write(const void* data, std::size_t size) {
+  if (handle_ != plat::kInvalidHandle) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+      const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(size, std::size_t{1} << 30));
+      std::uint32_t written = 0;
+      if (!plat::writeFile(handle_, bytes, count, &written) || written != count)
+        return FailOs("write failed", plat::lastError());
+      bytes += count;
+      size -= count;
+    }
+    return true;
+  }
   if (!file_) return Fail("not open", 0);
   errno = 0;
   if (size > 0 && std::fwrite(data, 1, size, file_) != size) return Fail("write failed", errno);
@@ -86,6 +129,22 @@ bool OutputFile::CopyFrom(const std::string& source) {
 }
 
 bool OutputFile::Commit() {
+  if (handle_ != plat::kInvalidHandle) {
+    const bool closed = plat::closeFile(handle_);
+    const int code = closed ? 0 : plat::lastError();
+    handle_ = plat::kInvalidHandle;
+    if (!closed) {
+      Discard();
+      return FailOs("write failed", code);
+    }
+    if (!partial_->Commit()) {
+      const int error = partial_->error();
+      Discard();
+      return FailOs("cannot put the file in place", error);
+    }
+    committed_ = true;
+    return true;
+  }
   if (!file_) return Fail("not open", 0);
   errno = 0;
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
@@ -100,14 +159,6 @@ bool OutputFile::Commit() {
   if (!ok) {
     Discard();
     return Fail("write failed", code);
-  }
-  if (kind_ == Kind::Regular) {
-    std::error_code error;
-    std::filesystem::rename(PartialPath(path_), path_, error);
-    if (error) {
-      Discard();
-      return Fail("cannot put the file in place", error.value());
-    }
   }
   committed_ = true;
   return true;

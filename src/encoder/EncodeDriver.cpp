@@ -9,6 +9,8 @@
 #include "encoder/TkwWriterV3.h"
 #include "platform/Files.h"
 #include "support/Exceptions.h"
+#include "support/PartialFile.h"
+#include "support/PathLimit.h"
 #include "support/RFile.h"
 #include "support/RString.h"
 #include "wave/RWaveFile.h"
@@ -36,10 +38,6 @@ constexpr const char* kAlreadyEncoded = "　すでにTkwファイルが存在す
 // into its output folder: either would repeat without end.
 constexpr const char* kFolderLoop = "　すでに処理中のフォルダへのリンクなので、スキップします。";
 constexpr const char* kOutputFolderInside = "　Tkwファイルの出力先のフォルダなので、スキップします。";
-
-std::string TooLong(const std::string& what, std::size_t length, std::size_t limit) {
-  return what + " is " + std::to_string(length) + " bytes long; at most " + std::to_string(limit) + " fit";
-}
 
 std::unique_ptr<TkwWriter> MakeWriter(int version, EncodeContext& context) {
   switch (version) {
@@ -135,6 +133,16 @@ void EncodeDriver::Run() {
     EncodeOne(settings_.readPath, settings_.writePath);
 }
 
+std::string EncodeDriver::OutputPathProblem(const std::string& outputPath) {
+  if (std::string problem = PathLengthProblem(outputPath, "the output path " + outputPath); !problem.empty())
+    return problem;
+  // The unfinished file carries a suffix until it is complete.
+  const std::string partial = PartialPath(outputPath);
+  if (std::string problem = PathLengthProblem(partial, "the unfinished file's path " + partial); !problem.empty())
+    return "the output path " + outputPath + " is too long: " + problem;
+  return {};
+}
+
 std::string EncodeDriver::OutputName(const std::string& wavePath) {
   const char* separator = FindLastSeparator(wavePath.c_str());
   std::string name = separator ? std::string(separator + 1) : wavePath;
@@ -197,63 +205,58 @@ void EncodeDriver::EncodeWithVersion(const std::string& wavePath, const std::str
   if (!writer) return; // kept out by CheckSettings
   notice_.Reset();
   reason_.clear();
-  // Paths are held in 500-byte texts; a longer one would name another file.
-  if (wavePath.size() >= RString::kCapacity) {
-    Failed(wavePath, TooLong("the path", wavePath.size(), RString::kCapacity - 1), kUnsuitableFormat);
+  if (std::string problem = PathLengthProblem(wavePath, "the path"); !problem.empty()) {
+    Failed(wavePath, problem, kUnsuitableFormat);
     return;
   }
-  if (PartialPath(outputPath).size() >= RString::kCapacity) {
-    const std::size_t room = RString::kCapacity - 1 - (PartialPath(outputPath).size() - outputPath.size());
-    Failed(wavePath, TooLong("the output path " + outputPath, outputPath.size(), room), kCannotWrite);
+  if (std::string problem = OutputPathProblem(outputPath); !problem.empty()) {
+    Failed(wavePath, problem, kCannotWrite);
     return;
   }
-  // Only the unfinished file is removed: an older output of the same name
-  // stays untouched unless a new one replaces it completely.
-  const std::string partialPath = PartialPath(outputPath);
+  // A link in the output folder may lead back to the input.
+  if (plat::sameFile(wavePath.c_str(), outputPath.c_str()) ||
+      plat::sameFile(wavePath.c_str(), PartialPath(outputPath).c_str())) {
+    Failed(wavePath, "the output " + outputPath + " is the input itself; writing it would destroy the input",
+           kCannotWrite);
+    return;
+  }
+  // Only the unfinished file this run created is removed (when EncodeFile
+  // unwinds): an older output of the same name stays untouched unless a new
+  // one replaces it completely.
   auto reasonOr = [this](const char* fallback) { return reason_.empty() ? std::string(fallback) : reason_; };
   try {
     EncodeFile(wavePath, outputPath, *writer);
     ++counts_.encoded;
     return;
   } catch (const User_Cannceled&) {
-    plat::removeFile(partialPath.c_str());
     throw User_Cannceled{};
   } catch (const RWF_FileNotExist&) {
-    plat::removeFile(partialPath.c_str());
     Failed(wavePath, "the input does not exist", nullptr);
   } catch (const RWF_CannotRead& e) {
     plat::removeFile(partialPath.c_str());
     Failed(wavePath, reasonOr("the input cannot be read"),
            (std::string(kCannotRead) + " (" + plat::errorText(e.error) + ")").c_str());
   } catch (const RWF_NotWaveFormat&) {
-    plat::removeFile(partialPath.c_str());
     Failed(wavePath, reasonOr("not a RIFF WAVE file"), kUnsuitableFormat);
   } catch (const RWF_NotPCMFile&) {
-    plat::removeFile(partialPath.c_str());
     Failed(wavePath, reasonOr("not PCM"), kUnsuitableFormat);
   } catch (const EC_Not16BitWave&) {
-    plat::removeFile(partialPath.c_str());
     Failed(wavePath, reasonOr("not 16-bit PCM"), kUnsuitableFormat);
   } catch (const EC_OutputNotCreated& e) {
-    plat::removeFile(partialPath.c_str());
-    Failed(wavePath, "cannot create " + outputPath + ": " + plat::errorText(e.error), kCannotWrite);
+    Failed(wavePath, reasonOr(("cannot create " + outputPath + ": " + plat::errorText(e.error)).c_str()), kCannotWrite);
   } catch (const EC_OutputWriteFailed& e) {
-    plat::removeFile(partialPath.c_str());
     Failed(wavePath,
            plat::isDiskFull(e.error) ? std::string("the disk is full")
                                      : "the output cannot be written: " + plat::errorText(e.error),
            kCannotWrite);
   } catch (const EC_InputEndedEarly& e) {
-    plat::removeFile(partialPath.c_str());
     Failed(wavePath,
            "the input ended early: " + std::to_string(e.framesRead) + " of " + std::to_string(e.framesDeclared) +
                " frames could be read",
            kUnsuitableFormat);
   } catch (const std::bad_alloc&) {
-    plat::removeFile(partialPath.c_str());
     Failed(wavePath, "not enough memory", nullptr);
   } catch (...) {
-    plat::removeFile(partialPath.c_str());
     Failed(wavePath, "unexpected failure", nullptr);
   }
 }
@@ -270,9 +273,16 @@ void EncodeDriver::EncodeFile(const std::string& wavePath, const std::string& ou
   reason_ = SampleRateProblem(wave.sampleRate);
   if (!reason_.empty()) throw RWF_NotWaveFormat{};
 
-  const std::string partialPath = PartialPath(outputPath);
+  // Declared before the file, so that the file is closed before it goes.
+  PartialFile partial(outputPath);
   RFile output;
-  if (!output.Open(partialPath.c_str(), RFile::kCreate)) throw EC_OutputNotCreated{plat::lastError()};
+  switch (partial.Open(output)) {
+  case PartialFile::Opened::Yes: break;
+  case PartialFile::Opened::Busy:
+    reason_ = "busy: another run is writing " + outputPath + " (" + partial.path() + " exists; remove it if no run is)";
+    throw EC_OutputNotCreated{partial.error()};
+  case PartialFile::Opened::Failed: throw EC_OutputNotCreated{partial.error()};
+  }
 
   const std::uint32_t sectorLength = writer.SectorLength();
   const std::uint32_t sectors = wave.frames / sectorLength + (wave.frames % sectorLength != 0 ? 1 : 0);
@@ -296,7 +306,7 @@ void EncodeDriver::EncodeFile(const std::string& wavePath, const std::string& ou
   // Closing may be where the system reports that the data could not be stored.
   if (!output.Close()) throw EC_OutputWriteFailed{plat::lastError()};
   wave.Close();
-  if (!plat::renameFile(partialPath.c_str(), outputPath.c_str())) throw EC_OutputNotCreated{plat::lastError()};
+  if (!partial.Commit()) throw EC_OutputNotCreated{partial.error()};
   const auto inputBytes = static_cast<std::uint64_t>(std::max<std::int64_t>(waveSize, 0));
   const auto outputBytes = static_cast<std::uint64_t>(std::max<std::int64_t>(outputSize, 0));
   counts_.inputBytes += inputBytes;

@@ -11,6 +11,7 @@
 #include "encoder/ErrorNotice.h"
 #include "encoder/FolderWalk.h"
 #include "encoder/TkwWriter.h"
+#include "support/PartialFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,10 @@ public:
   // ".tkw" (appended when it has none).
   static std::string OutputName(const std::string& wavePath);
   // The file being written gets this suffix until it is complete.
-  static std::string PartialPath(const std::string& outputPath) { return outputPath + ".part"; }
+  static std::string PartialPath(const std::string& outputPath) { return PartialFile::PathFor(outputPath); }
+  // Why an output of that path cannot be written for its length (it and its
+  // unfinished file must fit the path rule of PathLengthProblem), or "".
+  static std::string OutputPathProblem(const std::string& outputPath);
 
 private:
   struct Chunk;

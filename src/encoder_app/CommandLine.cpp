@@ -49,9 +49,12 @@ bool EndsWithSeparator(const std::string& path) {
   return !path.empty() && (path.back() == '/' || path.back() == plat::kPathSeparator);
 }
 
-// Full paths, as the window programs keep them in the ini file.
-std::string FullPath(const std::string& path) {
-  if (path == "-") return path;
+// The path the system is given. Where it measures a path by its full form
+// (Windows) the full path, as the window programs keep it; elsewhere the path
+// as written, since that is what the system counts: a short relative name
+// stays usable in a deep working folder.
+std::string SystemPath(const std::string& path) {
+  if (path == "-" || !plat::pathLimits().fullPathCounts) return path;
   std::string out;
   return plat::fullPathName(path.c_str(), out) ? out : path;
 }
@@ -79,7 +82,9 @@ EncoderCommandLine::EncoderCommandLine(EncoderSettings& settings) : parser_("tkw
   parser_.Section("Encoding:")
       .Number('c', "codec", "N", "codec version, 1 to 3; archives take 2 and 3 (EncodeVersion)", settings.EncodeVersion,
               1, 3)
-      .Number('t', "tolerance", "N", "error tolerance in sample units (MaxError2)", settings.MaxError2, 0, INT32_MAX)
+      .Number('t', "tolerance", "N",
+              "error tolerance per block: the root mean square of a block's sample errors stays below N (MaxError2)",
+              settings.MaxError2, 0, INT32_MAX)
       .Number('d', "distance-bits", "N", "width of the distance field (DestBits)", settings.DestBits, 10, 13)
       .Toggle(0, "min-blocks", "also try the smallest blocks (bEncodeMinBits)", settings.bEncodeMinBits)
       .Number(0, "contrast-max", "N", "version 1: contrast limit (MaxContrast)", settings.MaxContrast, 1, 65535)
@@ -90,11 +95,13 @@ EncoderCommandLine::EncoderCommandLine(EncoderSettings& settings) : parser_("tkw
       .Value(
           'j', "threads", "N", "encoding threads; 0 uses every core",
           [this](const std::string& value) -> std::string {
-            if (value.empty() || value.size() > 4 ||
-                !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-              return "'" + value + "' is not a number";
+            const std::string range = " (0 to " + std::to_string(kMaxThreads) + ", 0 uses every core)";
+            if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+              return "'" + value + "' is not a number of threads" + range;
             // Each busy thread holds about 18 MB of search tables.
-            if (std::stoi(value) > kMaxThreads) return "at most " + std::to_string(kMaxThreads) + " threads";
+            const std::size_t digits = value.find_first_not_of('0');
+            if (digits != std::string::npos && (value.size() - digits > 4 || std::stoi(value) > kMaxThreads))
+              return "'" + value + "' threads are too many" + range;
             command_.threads = std::stoi(value);
             command_.threadsGiven = true;
             return {};
@@ -143,8 +150,8 @@ std::string EncoderCommandLine::SortOperands(const std::vector<std::string>& ope
   }
   command_.inputs.clear();
   for (const std::string& input : inputs)
-    command_.inputs.push_back(FullPath(input));
-  if (!command_.outputFolder.empty()) command_.outputFolder = FullPath(command_.outputFolder);
-  if (!command_.outputFile.empty()) command_.outputFile = FullPath(command_.outputFile);
+    command_.inputs.push_back(SystemPath(input));
+  if (!command_.outputFolder.empty()) command_.outputFolder = SystemPath(command_.outputFolder);
+  if (!command_.outputFile.empty()) command_.outputFile = SystemPath(command_.outputFile);
   return "";
 }

@@ -48,13 +48,20 @@ int ConsoleEncoder::Run() {
     return cli::kExitUsage;
   }
   const std::string folder = command_.outputFolder.empty() ? settings_.writePath : command_.outputFolder;
+  if (std::string problem = ReplacedInputProblem(folder); !problem.empty()) {
+    reporter_.Error(problem);
+    return cli::kExitUsage;
+  }
   if (command_.outputFile.empty()) {
-    if (!FolderExists(folder)) {
-      reporter_.Error(folder, "TKWディレクトリ名が不正です (no such folder)");
-      return cli::kExitFileFailed;
-    }
-    if (std::string problem = FolderWriteProblem(folder); !problem.empty()) {
-      reporter_.Error(folder, "cannot write there: " + problem);
+    // Nothing can be encoded: every input fails, for the one reason given.
+    std::string problem;
+    if (!FolderExists(folder))
+      problem = "TKWディレクトリ名が不正です (no such folder)";
+    else if (problem = FolderWriteProblem(folder); !problem.empty())
+      problem = "cannot write there: " + problem;
+    if (!problem.empty()) {
+      reporter_.Error(folder, problem + "; no input can be encoded");
+      totals_.failed += static_cast<int>(command_.inputs.size());
       return cli::kExitFileFailed;
     }
   }
@@ -87,6 +94,20 @@ int ConsoleEncoder::Run() {
   totals_.audioSeconds = driver.counts().audioSeconds;
   if (stopped) return cli::kExitStopped;
   return totals_.failed > 0 ? cli::kExitFileFailed : cli::kExitSuccess;
+}
+
+// The usage problem when the output of an input would be that input itself
+// (a link in the output folder, -o naming the input); the folder walk checks
+// the files it finds as it goes.
+std::string ConsoleEncoder::ReplacedInputProblem(const std::string& folder) const {
+  for (const std::string& input : command_.inputs) {
+    if (input == "-" || plat::isDirectory(input.c_str())) continue;
+    const std::string output = command_.outputFile.empty()
+                                   ? folder + plat::kPathSeparator + EncodeDriver::OutputName(input)
+                                   : command_.outputFile;
+    if (!cli::InputReplacedBy(output, {input}).empty()) return cli::ReplacedInputProblem(output, input);
+  }
+  return {};
 }
 
 // False when the run was stopped.

@@ -52,6 +52,7 @@ private:
     std::string output;
   };
 
+  std::string ReplacedInputProblem(const std::string& folder) const;
   bool EncodeInput(EncodeDriver& driver, const std::string& input, const std::string& folder);
   void EncodeToFile(EncodeDriver& driver, const std::string& wave, const std::string& target);
   bool SpoolStandardInput(const std::string& path);

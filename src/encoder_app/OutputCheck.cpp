@@ -1,7 +1,8 @@
 #include "encoder_app/OutputCheck.h"
 
 #include "cli/OutputFile.h"
-#include "support/RString.h"
+#include "encoder/EncodeDriver.h"
+#include "platform/Files.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -11,14 +12,6 @@
 #include <random>
 #include <system_error>
 
-namespace {
-
-std::string TooLong(const std::string& what, std::size_t length, std::size_t limit) {
-  return what + " is " + std::to_string(length) + " bytes long; at most " + std::to_string(limit) + " fit";
-}
-
-} // namespace
-
 std::string FolderWriteProblem(const std::string& folder) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return "no such folder";
@@ -26,20 +19,17 @@ std::string FolderWriteProblem(const std::string& folder) {
   std::random_device random;
   const std::filesystem::path probe =
       std::filesystem::path(folder) / (".tkwEncoder-" + std::to_string(random()) + ".tmp");
-  errno = 0;
-  std::FILE* file = std::fopen(probe.string().c_str(), "wb");
-  if (!file) return cli::ErrorText(errno);
-  std::fclose(file);
-  std::filesystem::remove(probe, error);
+  // Created only where no file is, so that only the probe itself is removed.
+  const plat::NativeHandle file = plat::openFile(probe.string().c_str(), plat::FileMode::CreateNew);
+  if (file == plat::kInvalidHandle) return plat::errorText(plat::lastError());
+  plat::closeFile(file);
+  plat::removeFile(probe.string().c_str());
   return {};
 }
 
 std::string OutputProblem(const std::string& outputPath) {
-  // The unfinished file carries a suffix until it is complete.
-  const std::size_t written = cli::OutputFile::PartialPath(outputPath).size();
-  if (written >= RString::kCapacity)
-    return TooLong("the output path " + outputPath, outputPath.size(),
-                   RString::kCapacity - 1 - (written - outputPath.size()));
+  // The same rule as the encoder's, for the output and its unfinished file.
+  if (std::string problem = EncodeDriver::OutputPathProblem(outputPath); !problem.empty()) return problem;
   const std::filesystem::path parent = std::filesystem::path(outputPath).parent_path();
   const std::string folder = parent.empty() ? "." : parent.string();
   std::error_code error;

@@ -6,6 +6,7 @@
 #include "encoder_app/SettingsFile.h"
 #include "encoder_app/TerminalProgress.h"
 #include "platform/Console.h"
+#include "platform/Files.h"
 #include "support/LogWriter.h"
 
 #include <chrono>
@@ -25,8 +26,13 @@ int main(int argc, char** argv) {
 
   if (command.save) {
     EncoderSettings saved = settings;
-    if (command.inputs.size() == 1 && command.inputs[0] != "-") saved.readPath = command.inputs[0];
-    if (!command.outputFolder.empty()) saved.writePath = command.outputFolder;
+    // The settings file keeps full paths, whatever the working folder of a later run.
+    const auto full = [](const std::string& path) {
+      std::string out;
+      return plat::fullPathName(path.c_str(), out) ? out : path;
+    };
+    if (command.inputs.size() == 1 && command.inputs[0] != "-") saved.readPath = full(command.inputs[0]);
+    if (!command.outputFolder.empty()) saved.writePath = full(command.outputFolder);
     if (!SaveSettings(saved, iniPath)) {
       reporter.Error(iniPath, "cannot be written");
       return cli::kExitFileFailed;

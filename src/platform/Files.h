@@ -2,6 +2,7 @@
 // reached. Results follow the Windows semantics the rest of the code relies on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ enum class FileMode {
   ReadExisting = 0,    // read; open an existing file
   CreateReadWrite = 1, // read and write; create, truncating an existing file
   OpenReadWrite = 2,   // read and write; open an existing file
+  CreateNew = 3,       // read and write; create a file, failing when the name is taken (even by a link)
 };
 
 enum class SeekOrigin { Begin, Current, End };
@@ -56,6 +58,8 @@ std::uint32_t takeFreeSpace(std::uint32_t count);
 } // namespace detail
 // True when the error says that another process holds the file.
 bool isInUse(int error);
+// True when the error says that a CreateNew open found the name taken.
+bool isNameTaken(int error);
 
 enum class FindResult { Found, FileNotFound, PathNotFound, OtherError };
 
@@ -70,6 +74,19 @@ FindResult findFile(const char* path, FindEntry* entry = nullptr);
 // Lists a folder in the order the file system returns it, without "." and "..".
 bool listDirectory(const char* folder, std::vector<FindEntry>& entries);
 bool isDirectory(const char* path);
+// True when both paths exist and name the same file (through links, "..",
+// another spelling or a hard link).
+bool sameFile(const char* first, const char* second);
+
+// The longest path the system takes and the longest name in it, in bytes
+// without the terminator; fullPathCounts: the system measures a relative path
+// by its full form (Windows), not as it is passed.
+struct PathLimits {
+  std::size_t path;
+  std::size_t name;
+  bool fullPathCounts;
+};
+PathLimits pathLimits();
 
 // What a folder is, whatever name or link reaches it: its volume and its
 // number there. Walks compare it to tell a link back into a folder they are

@@ -14,6 +14,7 @@ public:
     kRead = 0,      // read an existing file
     kCreate = 1,    // read and write, created or truncated
     kReadWrite = 2, // read and write an existing file
+    kCreateNew = 3, // read and write a new file; fails when the name is taken
   };
 
   RFile() = default;

@@ -6,6 +6,8 @@
 //   tkwdec [--stream] [-p P] archive.tkr --all output-folder
 //   tkwdec [-p P] archive.tkr --list
 //
+// INPUT - reads the sound or archive from standard input.
+//
 // The steps are kept apart so that other inputs and checks can join them:
 // options, opening a decode handle, and a decode loop that hands every block
 // of frames to the consumers (the wave writer).
@@ -13,11 +15,15 @@
 #include "WaveOutputFile.h"
 #include "cli/ExitStatus.h"
 #include "cli/OptionParser.h"
+#include "cli/OutputFile.h"
 #include "cli/Reporter.h"
+#include "cli/TempFolder.h"
 #include "platform/Console.h"
 #include "platform/Files.h"
 #include "tkwDec32.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,12 +36,15 @@
 namespace {
 
 constexpr const char* kSummary =
-    "Decodes a .tkw sound, or sounds of a .tkr archive, to 16-bit PCM wave files. OUTPUT - writes the wave "
-    "to standard output (information then goes to standard error). A device or a named pipe as OUTPUT is "
-    "written directly; a regular file appears only once it is complete.";
+    "Decodes a .tkw sound, or sounds of a .tkr archive, to 16-bit PCM wave files. INPUT - reads the sound "
+    "or the archive from standard input (it is kept aside first, up to 4 GiB, since decoding moves about in "
+    "it). OUTPUT - writes the wave to standard output (information then goes to standard error). A device "
+    "or a named pipe as OUTPUT is written directly; a regular file appears only once it is complete. An "
+    "output that is one of the inputs is refused.";
 constexpr const char* kNotes = "Examples:\n"
                                "  tkwdec sound.tkw sound.wav\n"
                                "  tkwdec sound.tkw - | aplay\n"
+                               "  curl -s URL/sound.tkw | tkwdec - sound.wav\n"
                                "  tkwdec --compare original.wav sound.tkw decoded.wav\n"
                                "  tkwdec -p secret archive.tkr --number 7 seven.wav\n"
                                "  tkwdec -p secret archive.tkr --all folder\n"
@@ -50,6 +59,7 @@ struct Options {
   bool list = false;
   std::optional<std::string> password;
   std::string input;
+  std::string shownInput; // what messages call the input: "standard input" for -
   std::string output;
 };
 
@@ -72,7 +82,7 @@ void AddOptions(cli::OptionParser& parser, Options& options) {
                return {};
              })
       .Switch(0, "all", "decode every sound of the archive to FOLDER/NUMBER.wav", options.all)
-      .Switch(0, "list", "print the archive's sound numbers in enumeration order", options.list)
+      .Switch(0, "list", "print the archive's sound numbers, one a line, in ascending order", options.list)
       .Switch(0, "stream", "decode on demand instead of a sector at a time", options.stream)
       .Text(0, "compare", "WAVE", "also compare with the original: SNR, largest sample error, compression ratio",
             options.compare);
@@ -87,6 +97,7 @@ std::string SortOperands(const std::vector<std::string>& operands, Options& opti
   const int archiveModes = (options.number ? 1 : 0) + (options.all ? 1 : 0) + (options.list ? 1 : 0);
   if (archiveModes > 1) return "--number, --all and --list exclude each other";
   if (archiveModes == 1 && !options.compare.empty()) return "--compare works with a .tkw input only";
+  if (options.compare == "-") return "--compare reads a wave file, not standard input";
   std::vector<std::string> rest = operands;
   if (rest.empty()) return "no input given";
   options.input = rest.front();
@@ -214,12 +225,12 @@ int Run(const Options& options, cli::Reporter& reporter) {
   TkwDecodeHandle* handle = nullptr;
   const int32_t status = tkwDecodeOpen(&handle, options.input.c_str(), options.stream ? TKW_OPEN_STREAM : 0);
   if (status != TKW_OK) {
-    reporter.Error(options.input, WithStatus(StatusText(status), status));
+    reporter.Error(options.shownInput, WithStatus(StatusText(status), status));
     return cli::kExitFileFailed;
   }
   std::optional<WaveComparison> comparison;
   if (!options.compare.empty()) comparison.emplace();
-  const int result = DecodeToWave(handle, options.input, options.output, options.stream, reporter,
+  const int result = DecodeToWave(handle, options.shownInput, options.output, options.stream, reporter,
                                   comparison ? &*comparison : nullptr, options.compare);
   tkwDecodeClose(handle);
   if (result != cli::kExitSuccess || !comparison) return result;
@@ -241,7 +252,7 @@ int Run(const Options& options, cli::Reporter& reporter) {
 int DecodeNumber(TkrDecodeHandle* index, uint32_t number, const Options& options, const std::string& output,
                  cli::Reporter& reporter) {
   TkwDecodeHandle* handle = nullptr;
-  const std::string name = options.input + ": sound " + std::to_string(number);
+  const std::string name = options.shownInput + ": sound " + std::to_string(number);
   const int32_t status = tkrDecodeTkwOpen(index, &handle, number, options.stream ? TKW_OPEN_STREAM : 0);
   if (status != TKW_OK || handle == nullptr) {
     reporter.Error(name, WithStatus(StatusText(status), status));
@@ -252,7 +263,8 @@ int DecodeNumber(TkrDecodeHandle* index, uint32_t number, const Options& options
   return result;
 }
 
-// The archive's numbers in the index's enumeration order.
+// The archive's numbers in ascending order (the index enumerates them in the
+// archive's own order, which tells the user nothing).
 std::vector<uint32_t> ArchiveNumbers(TkrDecodeHandle* index) {
   std::vector<uint32_t> numbers;
   TkrIndexEnumerator* enumerator = nullptr;
@@ -260,7 +272,22 @@ std::vector<uint32_t> ArchiveNumbers(TkrDecodeHandle* index) {
   for (uint32_t number = 0; tkrDecodeGetIndex(index, enumerator, &number) == TKW_OK;)
     numbers.push_back(number);
   tkrDecodeFindClose(index, enumerator);
+  std::sort(numbers.begin(), numbers.end());
   return numbers;
+}
+
+std::string NumberOutput(const std::string& folder, uint32_t number) {
+  return folder + plat::kPathSeparator + std::to_string(number) + ".wav";
+}
+
+// The usage problem of --all when one of its outputs is the archive itself.
+std::string AllOutputsProblem(const std::string& archive, const std::string& folder,
+                              const std::vector<uint32_t>& numbers) {
+  for (const uint32_t number : numbers) {
+    const std::string output = NumberOutput(folder, number);
+    if (!cli::InputReplacedBy(output, {archive}).empty()) return cli::ReplacedInputProblem(output, archive);
+  }
+  return {};
 }
 
 int RunArchive(const Options& options, cli::Reporter& reporter) {
@@ -269,7 +296,7 @@ int RunArchive(const Options& options, cli::Reporter& reporter) {
   const int32_t status = tkrDecodeOpenPass(&index, options.input.c_str(), password, nullptr);
   if (status != TKW_OK) {
     const char* text = status == TKW_ERR_BAD_FORMAT ? "not a valid .tkr archive" : StatusText(status);
-    reporter.Error(options.input, WithStatus(text, status));
+    reporter.Error(options.shownInput, WithStatus(text, status));
     return cli::kExitFileFailed;
   }
   int result = cli::kExitSuccess;
@@ -280,12 +307,18 @@ int RunArchive(const Options& options, cli::Reporter& reporter) {
   } else if (options.number) {
     result = DecodeNumber(index, *options.number, options, options.output, reporter);
   } else {
+    const std::vector<uint32_t> numbers = ArchiveNumbers(index);
+    if (const std::string problem = AllOutputsProblem(options.input, options.output, numbers); !problem.empty()) {
+      reporter.Error(problem);
+      tkrDecodeClose(index);
+      return cli::kExitUsage;
+    }
     if (!plat::isDirectory(options.output.c_str()) && !plat::makeDirectory(options.output.c_str())) {
       reporter.Error(options.output, "cannot make the folder");
       result = cli::kExitFileFailed;
     }
-    for (const uint32_t number : result == cli::kExitSuccess ? ArchiveNumbers(index) : std::vector<uint32_t>{}) {
-      const std::string output = options.output + plat::kPathSeparator + std::to_string(number) + ".wav";
+    for (const uint32_t number : result == cli::kExitSuccess ? numbers : std::vector<uint32_t>{}) {
+      const std::string output = NumberOutput(options.output, number);
       const int one = DecodeNumber(index, number, options, output, reporter);
       if (one == cli::kExitStopped) {
         result = one;
@@ -296,6 +329,40 @@ int RunArchive(const Options& options, cli::Reporter& reporter) {
   }
   tkrDecodeClose(index);
   return result;
+}
+
+// The largest input kept from standard input: no .tkw file or archive is
+// larger, since their sizes and offsets are 32-bit.
+constexpr std::uint64_t kMaxStandardInput = 0xFFFFFFFFull;
+
+// Copies standard input to `path`; the problem, or the empty text.
+std::string KeepStandardInput(const std::string& path) {
+  plat::makeStandardInputBinary();
+  errno = 0;
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return "cannot keep it in " + path + ": " + cli::ErrorText(errno);
+  std::vector<char> block(1 << 16);
+  std::uint64_t total = 0;
+  std::string problem;
+  for (std::size_t got = 0; problem.empty() && (got = std::fread(block.data(), 1, block.size(), stdin)) > 0;) {
+    total += got;
+    if (total > kMaxStandardInput)
+      problem = "more than 4 GiB (4294967295 bytes); a .tkw sound or archive is never that large";
+    else if (std::fwrite(block.data(), 1, got, out) != got)
+      problem = "cannot keep it in " + path + ": " + cli::ErrorText(errno);
+  }
+  if (problem.empty() && std::ferror(stdin)) problem = "read failed: " + cli::ErrorText(errno);
+  if (std::fclose(out) != 0 && problem.empty()) problem = "cannot keep it in " + path + ": " + cli::ErrorText(errno);
+  return problem;
+}
+
+// The usage problem when an output would replace an input.
+std::string ReplacedInput(const Options& options) {
+  if (options.list || options.all) return {};
+  std::vector<std::string> inputs{options.input};
+  if (!options.compare.empty()) inputs.push_back(options.compare);
+  const std::string input = cli::InputReplacedBy(options.output, inputs);
+  return input.empty() ? std::string() : cli::ReplacedInputProblem(options.output, input);
 }
 
 } // namespace
@@ -310,10 +377,30 @@ int main(int argc, char** argv) {
   if (parsed != cli::OptionParser::Result::Run) return parser.Finish(parsed);
   if (const std::string problem = SortOperands(parser.Operands(), options); !problem.empty())
     return parser.UsageError(problem);
+  if (const std::string problem = ReplacedInput(options); !problem.empty()) return parser.UsageError(problem);
   cli::Reporter reporter("tkwdec");
   reporter.SetVerbosity(parser.verbosity());
   reporter.SetDataOnStandardOutput(options.output == "-");
   plat::installInterruptHandler();
+  options.shownInput = options.input;
+  // A sound is read at many places, so a stream is kept aside first.
+  std::optional<cli::TempFolder> spool;
+  if (options.input == "-") {
+    options.shownInput = "standard input";
+    spool.emplace();
+    if (spool->path().empty()) {
+      reporter.Error(options.shownInput, spool->error());
+      return cli::kExitFileFailed;
+    }
+    options.input = spool->file("input");
+    const std::string problem = KeepStandardInput(options.input);
+    // Ctrl-C while waiting for input stops the run; it is no read error.
+    if (plat::interruptRequested()) return cli::kExitStopped;
+    if (!problem.empty()) {
+      reporter.Error(options.shownInput, problem);
+      return cli::kExitFileFailed;
+    }
+  }
   if (options.number || options.all || options.list) return RunArchive(options, reporter);
   return Run(options, reporter);
 }

@@ -48,6 +48,65 @@ TEST(OutputFile, ARegularFileAppearsOnlyWhenComplete) {
   EXPECT_FALSE(folder.Open());
 }
 
+// The temporary name of a regular output is taken only where nothing is: a
+// file found there belongs to someone else, and the output is busy.
+TEST(OutputFile, ATakenTemporaryNameIsBusyAndStays) {
+  testutil::TempDir dir;
+  const std::string path = dir.file("out.wav");
+  testutil::WriteText(cli::OutputFile::PartialPath(path), "a download");
+  {
+    cli::OutputFile out(path);
+    EXPECT_FALSE(out.Open());
+    EXPECT_NE(out.error().find("busy: another run is writing it"), std::string::npos) << out.error();
+  }
+  EXPECT_EQ(testutil::ReadText(cli::OutputFile::PartialPath(path)), "a download");
+  EXPECT_FALSE(testutil::FileExists(path));
+
+  // Two outputs of one name at once: the second is busy, the first completes.
+  std::filesystem::remove(cli::OutputFile::PartialPath(path));
+  cli::OutputFile first(path);
+  ASSERT_TRUE(first.Open()) << first.error();
+  ASSERT_TRUE(Put(first, "first"));
+  {
+    cli::OutputFile second(path);
+    EXPECT_FALSE(second.Open());
+  }
+  ASSERT_TRUE(first.Commit()) << first.error();
+  EXPECT_EQ(testutil::ReadText(path), "first");
+}
+
+// Which input an output would destroy: the same file by any path, or the
+// output's temporary name; nothing for an output that does not exist yet.
+TEST(OutputFile, AnInputReplacedByTheOutputIsFound) {
+  testutil::TempDir dir;
+  testutil::WriteText(dir.file("in.tkw"), "input");
+  testutil::WriteText(dir.file("other.wav"), "input");
+  testutil::WriteText(dir.file("x.wav.part"), "input");
+  std::filesystem::create_directory(dir.file("sub"));
+  const std::string in = dir.file("in.tkw");
+  const struct {
+    std::string output;
+    std::string input; // found, or empty
+  } cases[] = {
+      {in, in},
+      {dir.file("sub/../in.tkw"), in},
+      {dir.file("other.wav"), ""},
+      {dir.file("new.wav"), ""},
+      {"-", ""},
+      {dir.file("x.wav"), dir.file("x.wav.part")}, // the temporary name is the input
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    EXPECT_EQ(cli::InputReplacedBy(c.output, {"-", in, dir.file("x.wav.part")}), c.input);
+  }
+#if !defined(_WIN32)
+  std::filesystem::create_symlink(in, dir.file("link.wav"));
+  std::filesystem::create_hard_link(in, dir.file("hard.wav"));
+  EXPECT_EQ(cli::InputReplacedBy(dir.file("link.wav"), {in}), in);
+  EXPECT_EQ(cli::InputReplacedBy(dir.file("hard.wav"), {in}), in);
+#endif
+}
+
 #if !defined(_WIN32)
 // Devices and pipes are written directly: renaming over them would replace
 // them with a regular file.

@@ -165,6 +165,31 @@ TEST(Driver, FailedRemakeKeepsTheOlderOutput) {
   EXPECT_EQ(testutil::ReadBytes(dir.file("a.tkw")), (std::vector<std::uint8_t>{9, 9, 9}));
 }
 
+// A file already under the temporary name is someone else's (another run
+// writing the same output, a download): the file fails as busy, and the
+// stranger's file and an older output are left as they were, on every
+// failure path as on success.
+TEST(Driver, AnotherRunsUnfinishedFileIsNeitherUsedNorRemoved) {
+  testutil::TempDir dir;
+  WriteShortWave(dir.file("a.wav"));
+  testutil::WriteBytes(dir.file("a.tkw"), {9, 9, 9});
+  testutil::WriteBytes(EncodeDriver::PartialPath(dir.file("a.tkw")), {7, 7});
+  testutil::WriteBytes(dir.file("bad.wav"), {'R', 'I', 'F', 'F'});
+  testutil::WriteBytes(EncodeDriver::PartialPath(dir.file("bad.tkw")), {5});
+  EncoderSettings settings;
+  settings.bRemake = 1;
+  RecordingCallbacks callbacks;
+  EncodeDriver driver(settings, callbacks);
+  driver.EncodeOne(dir.file("a.wav"), dir.path());
+  driver.EncodeOne(dir.file("bad.wav"), dir.path());
+  EXPECT_EQ(driver.counts().failed, 2);
+  ASSERT_FALSE(callbacks.failures.empty());
+  EXPECT_NE(callbacks.failures[0].find("busy: another run is writing"), std::string::npos) << callbacks.failures[0];
+  EXPECT_EQ(testutil::ReadBytes(dir.file("a.tkw")), (std::vector<std::uint8_t>{9, 9, 9}));
+  EXPECT_EQ(testutil::ReadBytes(EncodeDriver::PartialPath(dir.file("a.tkw"))), (std::vector<std::uint8_t>{7, 7}));
+  EXPECT_EQ(testutil::ReadBytes(EncodeDriver::PartialPath(dir.file("bad.tkw"))), (std::vector<std::uint8_t>{5}));
+}
+
 TEST(Driver, CancelDuringTheSecondFileKeepsTheFirst) {
   testutil::TempDir in, out;
   WriteShortWave(in.file("one.wav"));

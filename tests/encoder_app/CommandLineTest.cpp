@@ -6,9 +6,11 @@
 
 namespace {
 
+// The form of a path the system is given: full where the system measures
+// that form (Windows), as written elsewhere.
 std::string Full(const std::string& path) {
   std::string full;
-  return plat::fullPathName(path.c_str(), full) ? full : path;
+  return plat::pathLimits().fullPathCounts && plat::fullPathName(path.c_str(), full) ? full : path;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -11,6 +13,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -154,13 +158,28 @@ TEST_F(EncoderProgram, AnOutputThatCannotBeWrittenIsNotABadInput) {
   testutil::WriteBytes(dir.file("in/sub/x.wav"), Wave(100));
   testutil::WriteText(dir.file("out/sub"), "a file where the output folder should go");
   EXPECT_EQ(run("in out"), 1);
-  EXPECT_NE(errors().find("x.wav: cannot create " + dir.file("out/sub/x.tkw") + ": "), std::string::npos) << errors();
+  EXPECT_NE(errors().find("x.wav: cannot create out/sub/x.tkw: "), std::string::npos) << errors();
   EXPECT_EQ(out().find("エンコードに適さない"), std::string::npos) << out();
 
-  EXPECT_EQ(run("a.wav nowhere/"), 1);
-  EXPECT_NE(errors().find("nowhere: TKWディレクトリ名が不正です (no such folder)"), std::string::npos) << errors();
   EXPECT_EQ(run("-o nowhere/a.tkw a.wav"), 1);
-  EXPECT_NE(errors().find("cannot write " + dir.file("nowhere/a.tkw") + ": no folder"), std::string::npos) << errors();
+  EXPECT_NE(errors().find("cannot write nowhere/a.tkw: no folder"), std::string::npos) << errors();
+}
+
+// A missing or unwritable output folder fails every input, and the summary
+// counts them.
+TEST_F(EncoderProgram, AnUnusableOutputFolderFailsEveryInput) {
+  EXPECT_EQ(run("a.wav b.wav nowhere/"), 1);
+  EXPECT_NE(errors().find("nowhere/: TKWディレクトリ名が不正です (no such folder); no input can be encoded"),
+            std::string::npos)
+      << errors();
+  EXPECT_NE(out().find("0 encoded, 0 skipped, 2 failed"), std::string::npos) << out();
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  std::filesystem::create_directory(dir.file("locked"));
+  std::filesystem::permissions(dir.file("locked"),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_EQ(run("a.wav locked"), 1);
+  EXPECT_NE(errors().find("locked: cannot write there: Permission denied"), std::string::npos) << errors();
+  EXPECT_NE(out().find("0 encoded, 0 skipped, 1 failed"), std::string::npos) << out();
 }
 
 TEST_F(EncoderProgram, UsageErrorsHelpAndVersion) {
@@ -170,6 +189,7 @@ TEST_F(EncoderProgram, UsageErrorsHelpAndVersion) {
   EXPECT_EQ(run("-c 7 a.wav"), 2);
   EXPECT_EQ(run("--help"), 0);
   EXPECT_NE(out().find("  -o, --output=FILE"), std::string::npos) << out();
+  EXPECT_NE(out().find("root mean square"), std::string::npos) << out(); // what -t bounds
   EXPECT_NE(out().find("Exit status:"), std::string::npos);
   // The help is read on 80-column terminals and turned into the man page.
   std::istringstream help(out());
@@ -178,4 +198,153 @@ TEST_F(EncoderProgram, UsageErrorsHelpAndVersion) {
   EXPECT_EQ(run("--version"), 0);
   EXPECT_EQ(out().rfind("tkwEncoder (tkw) ", 0), 0u);
   EXPECT_FALSE(testutil::FileExists(dir.file("a.tkw")));
+}
+
+// An output that is its input, however it is reached, is a usage error found
+// before anything is written; one found in a folder walk fails that file.
+TEST_F(EncoderProgram, AnOutputThatIsAnInputIsRefused) {
+  const std::string original = bytes("a.wav");
+  std::filesystem::create_directory(dir.file("sub"));
+  std::filesystem::create_directory(dir.file("linked"));
+  std::filesystem::create_symlink("../a.wav", dir.file("linked/a.tkw"));
+  for (const char* arguments : {"-f -o a.wav a.wav", "-f -o sub/../a.wav a.wav", "-o a.wav a.wav", "-f a.wav linked"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(run(arguments), 2);
+    EXPECT_NE(errors().find("is the input a.wav; writing it would destroy the input"), std::string::npos) << errors();
+    EXPECT_EQ(bytes("a.wav"), original);
+  }
+  std::filesystem::create_directory(dir.file("waves"));
+  testutil::WriteBytes(dir.file("waves/w.wav"), Wave(500));
+  std::filesystem::create_directory(dir.file("walked"));
+  std::filesystem::create_symlink("../waves/w.wav", dir.file("walked/w.tkw"));
+  const std::string wave = bytes("waves/w.wav");
+  EXPECT_EQ(run("-f waves walked"), 1);
+  EXPECT_NE(errors().find("w.wav: the output walked/w.tkw is the input itself"), std::string::npos) << errors();
+  EXPECT_EQ(bytes("waves/w.wav"), wave);
+  EXPECT_FALSE(testutil::FileExists(dir.file("walked/w.tkw.part")));
+}
+
+// A temporary name that is taken (another run, another program) makes the
+// run fail as busy; the file is left as it was.
+TEST_F(EncoderProgram, ATakenTemporaryNameIsBusyAndLeftAlone) {
+  testutil::WriteText(dir.file("out/a.tkw.part"), "someone else's");
+  testutil::WriteText(dir.file("named.tkw.part"), "someone else's too");
+  for (const char* arguments : {"a.wav out", "-o named.tkw a.wav"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(run(arguments), 1);
+    EXPECT_NE(errors().find("a.wav: busy: another run is writing "), std::string::npos) << errors();
+  }
+  EXPECT_EQ(bytes("out/a.tkw.part"), "someone else's");
+  EXPECT_EQ(bytes("named.tkw.part"), "someone else's too");
+  EXPECT_FALSE(testutil::FileExists(dir.file("out/a.tkw")));
+}
+
+// The rule for path lengths counts the path the system is given: a short
+// name in a deep working folder is fine, a name longer than the system's
+// limit for one is said to be so.
+TEST_F(EncoderProgram, PathLengthsCountWhatTheSystemUses) {
+  std::string deep = dir.path();
+  while (deep.size() < 600) {
+    deep += "/" + std::string(90, 'd');
+    std::filesystem::create_directory(deep);
+  }
+  std::filesystem::copy_file(dir.file("a.wav"), deep + "/a.wav");
+  const std::string command =
+      "cd '" + deep + "' && '" TKW_ENCODER_PROGRAM "' --no-log -q -o x.tkw a.wav 2>'" + dir.file("deep.txt") + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << testutil::ReadText(dir.file("deep.txt"));
+  EXPECT_TRUE(testutil::FileExists(deep + "/x.tkw"));
+
+  const std::string name(300, 'n');
+  EXPECT_EQ(run("-o " + name + ".tkw a.wav"), 1);
+  EXPECT_NE(errors().find("holds a name of 304 bytes; at most 255 fit"), std::string::npos) << errors();
+  // The unfinished file's name must fit too.
+  EXPECT_EQ(run("-o " + std::string(251, 'n') + ".tkw a.wav"), 1);
+  EXPECT_NE(errors().find("the unfinished file's path"), std::string::npos) << errors();
+}
+
+namespace {
+
+// tkwEncoder started in the background in `folder`; its exit status, or
+// 128 + the signal that ended it.
+class Background {
+public:
+  Background(const std::string& folder, const std::string& arguments) {
+    const std::string command = "cd '" + folder + "' && exec '" TKW_ENCODER_PROGRAM "' --no-log -q " + arguments +
+                                " >/dev/null 2>>'" + folder + "/background.txt' </dev/null";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~Background() {
+    if (pid_ > 0 && !waited_) Wait();
+  }
+  void Signal(int signal) { ::kill(pid_, signal); }
+  int Wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+private:
+  pid_t pid_ = -1;
+  bool waited_ = false;
+};
+
+bool AppearsWithin(const std::string& path, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!testutil::FileExists(path)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// A stereo-sized mono wave of noise that takes the encoder a while.
+std::vector<std::uint8_t> LongWave() {
+  std::vector<std::uint8_t> wave = Wave(22050 * 40);
+  std::uint32_t state = 12345;
+  for (std::size_t i = 44; i + 1 < wave.size(); i += 2) {
+    state = state * 1103515245u + 12345u;
+    wave[i] = static_cast<std::uint8_t>(state >> 16);
+    wave[i + 1] = static_cast<std::uint8_t>((state >> 24) & 0x3F);
+  }
+  return wave;
+}
+
+} // namespace
+
+// Two runs writing one output: the second fails as busy and the first is
+// left to finish its file.
+TEST_F(EncoderProgram, TheSecondRunOfOneOutputIsBusyAndTheFirstFinishes) {
+  testutil::WriteBytes(dir.file("long.wav"), LongWave());
+  Background first(dir.path(), "-j 2 long.wav out");
+  ASSERT_TRUE(AppearsWithin(dir.file("out/long.tkw.part"), std::chrono::seconds(20)));
+  EXPECT_EQ(run("long.wav out"), 1);
+  EXPECT_NE(errors().find("busy: another run is writing"), std::string::npos) << errors();
+  EXPECT_EQ(first.Wait(), 0) << bytes("background.txt");
+  EXPECT_TRUE(testutil::FileExists(dir.file("out/long.tkw")));
+  EXPECT_FALSE(testutil::FileExists(dir.file("out/long.tkw.part")));
+}
+
+// Ctrl-C while several threads encode: the unfinished output goes, every
+// time; a second Ctrl-C that ends the program at once removes it too.
+TEST_F(EncoderProgram, CtrlCWithThreadsLeavesNoUnfinishedOutput) {
+  testutil::WriteBytes(dir.file("long.wav"), LongWave());
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    const bool twice = round % 2 == 1;
+    Background encoder(dir.path(), "-f -j 4 long.wav out");
+    ASSERT_TRUE(AppearsWithin(dir.file("out/long.tkw.part"), std::chrono::seconds(20)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(40 * round));
+    encoder.Signal(SIGINT);
+    if (twice) encoder.Signal(SIGINT);
+    const int status = encoder.Wait();
+    EXPECT_TRUE(status == 130) << status; // 128 + SIGINT either way
+    EXPECT_FALSE(testutil::FileExists(dir.file("out/long.tkw.part")));
+    EXPECT_FALSE(testutil::FileExists(dir.file("out/long.tkw")));
+  }
 }

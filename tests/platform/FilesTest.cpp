@@ -9,6 +9,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -60,6 +61,68 @@ TEST(Files, RenameReplacesTheTarget) {
   ASSERT_TRUE(plat::renameFile(dir.file("new").c_str(), dir.file("old").c_str()));
   EXPECT_EQ(testutil::ReadText(dir.file("old")), "new");
   EXPECT_FALSE(testutil::FileExists(dir.file("new")));
+}
+
+// CreateNew makes a file only where no name is: an existing file or a link of
+// that name is neither opened nor changed, and the failure says so.
+TEST(Files, CreateNewTakesNoExistingName) {
+  testutil::TempDir dir;
+  const std::string path = dir.file("new.bin");
+  const plat::NativeHandle created = plat::openFile(path.c_str(), plat::FileMode::CreateNew);
+  ASSERT_NE(created, plat::kInvalidHandle);
+  std::uint32_t written = 0;
+  ASSERT_TRUE(plat::writeFile(created, "ours", 4, &written));
+  EXPECT_TRUE(plat::closeFile(created));
+  testutil::WriteText(dir.file("target"), "theirs");
+  std::vector<std::string> taken{path};
+#ifndef _WIN32
+  ASSERT_EQ(::symlink("target", dir.file("link").c_str()), 0);
+  ASSERT_EQ(::symlink("missing", dir.file("dangling").c_str()), 0);
+  taken.push_back(dir.file("link"));
+  taken.push_back(dir.file("dangling"));
+#endif
+  for (const std::string& name : taken) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(plat::openFile(name.c_str(), plat::FileMode::CreateNew), plat::kInvalidHandle);
+    EXPECT_TRUE(plat::isNameTaken(plat::lastError()));
+  }
+  EXPECT_EQ(testutil::ReadText(path), "ours");
+  EXPECT_EQ(testutil::ReadText(dir.file("target")), "theirs");
+  EXPECT_FALSE(testutil::FileExists(dir.file("missing")));
+  EXPECT_EQ(plat::openFile(dir.file("no/folder").c_str(), plat::FileMode::CreateNew), plat::kInvalidHandle);
+  EXPECT_FALSE(plat::isNameTaken(plat::lastError()));
+}
+
+// Two paths name the same file however they reach it; a missing path names none.
+TEST(Files, SameFileSeesThroughEverySpelling) {
+  testutil::TempDir dir;
+  testutil::WriteText(dir.file("a"), "a");
+  testutil::WriteText(dir.file("b"), "a");
+  ASSERT_TRUE(plat::makeDirectory(dir.file("sub").c_str()));
+  const std::string a = dir.file("a");
+  const struct {
+    std::string other;
+    bool same;
+  } cases[] = {
+      {a, true},
+      {dir.file("sub") + plat::kPathSeparator + ".." + plat::kPathSeparator + "a", true},
+      {dir.file("b"), false}, // same content, another file
+      {dir.file("missing"), false},
+#ifndef _WIN32
+      {dir.file("link"), true},
+      {dir.file("hard"), true},
+#endif
+  };
+#ifndef _WIN32
+  ASSERT_EQ(::symlink("a", dir.file("link").c_str()), 0);
+  ASSERT_EQ(::link(a.c_str(), dir.file("hard").c_str()), 0);
+#endif
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.other);
+    EXPECT_EQ(plat::sameFile(a.c_str(), c.other.c_str()), c.same);
+    EXPECT_EQ(plat::sameFile(c.other.c_str(), a.c_str()), c.same);
+  }
+  EXPECT_FALSE(plat::sameFile(dir.file("missing").c_str(), dir.file("missing").c_str()));
 }
 
 // Nobody else may write a file open for writing: a second writer is refused

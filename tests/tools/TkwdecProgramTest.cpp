@@ -3,6 +3,7 @@
 // original; statuses and messages.
 #include "testutil/NamedPipe.h"
 #include "testutil/TempDir.h"
+#include "testutil/TkrTestArchive.h"
 #include "testutil/TkwTestWriter.h"
 #include "testutil/WaveLayout.h"
 
@@ -25,9 +26,9 @@ protected:
     testutil::WriteBytes(dir.file("s.tkw"), sound.bytes);
   }
 
-  int run(const std::string& arguments) {
+  int run(const std::string& arguments, const std::string& input = "/dev/null") {
     const std::string command =
-        "cd '" + dir.path() + "' && '" TKWDEC_PROGRAM "' " + arguments + " >stdout.bin 2>stderr.txt </dev/null";
+        "cd '" + dir.path() + "' && '" TKWDEC_PROGRAM "' " + arguments + " >stdout.bin 2>stderr.txt <" + input;
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -121,4 +122,81 @@ TEST_F(TkwdecProgram, FailuresAndUsageErrorsHaveTheirStatusAndReason) {
   EXPECT_FALSE(testutil::FileExists(dir.file("out.wav")));
   EXPECT_EQ(run("--help"), 0);
   EXPECT_NE(out().find("Exit status:"), std::string::npos);
+}
+
+// An output that is one of the inputs, however it is named, is a usage error
+// found before anything is written: the inputs stay as they were.
+TEST_F(TkwdecProgram, AnOutputThatIsAnInputIsRefused) {
+  ASSERT_EQ(run("-q s.tkw original.wav"), 0) << errors();
+  const std::string original = testutil::ReadText(dir.file("original.wav"));
+  std::filesystem::create_directory(dir.file("sub"));
+  std::filesystem::create_symlink("s.tkw", dir.file("link.wav"));
+  std::filesystem::create_hard_link(dir.file("s.tkw"), dir.file("hard.wav"));
+  const struct {
+    const char* arguments;
+    const char* input; // as the message names it
+  } cases[] = {
+      {"s.tkw s.tkw", "s.tkw"},
+      {"s.tkw -o s.tkw", "s.tkw"},
+      {"s.tkw link.wav", "s.tkw"},
+      {"s.tkw sub/../s.tkw", "s.tkw"},
+      {"s.tkw hard.wav", "s.tkw"},
+      {"--compare original.wav s.tkw original.wav", "original.wav"},
+      {"--compare original.wav s.tkw sub/../original.wav", "original.wav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(run(c.arguments), 2);
+    EXPECT_NE(errors().find(std::string("is the input ") + c.input), std::string::npos) << errors();
+    EXPECT_EQ(testutil::ReadText(dir.file("s.tkw")), std::string(sound.bytes.begin(), sound.bytes.end()));
+    EXPECT_EQ(testutil::ReadText(dir.file("original.wav")), original);
+  }
+  for (const char* name : {"s.tkw.part", "link.wav.part", "hard.wav.part", "original.wav.part"})
+    EXPECT_FALSE(testutil::FileExists(dir.file(name))) << name;
+}
+
+// A temporary name that is taken belongs to someone else (a download, another
+// run writing the same output): the run fails as busy and leaves it alone,
+// whether it is a file or a link to one.
+TEST_F(TkwdecProgram, ATakenTemporaryNameIsBusyAndLeftAlone) {
+  testutil::WriteText(dir.file("out.wav.part"), "someone else's");
+  testutil::WriteText(dir.file("target"), "not ours either");
+  std::filesystem::create_symlink("target", dir.file("linked.wav.part"));
+  for (const char* output : {"out.wav", "linked.wav"}) {
+    SCOPED_TRACE(output);
+    EXPECT_EQ(run(std::string("s.tkw ") + output), 1);
+    EXPECT_NE(errors().find(std::string(output) + ": busy: another run is writing it"), std::string::npos) << errors();
+    EXPECT_FALSE(testutil::FileExists(dir.file(output)));
+  }
+  EXPECT_EQ(testutil::ReadText(dir.file("out.wav.part")), "someone else's");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("linked.wav.part")));
+  EXPECT_EQ(testutil::ReadText(dir.file("target")), "not ours either");
+}
+
+// "-" as the input is standard input, a sound or an archive.
+TEST_F(TkwdecProgram, StandardInputIsAnInput) {
+  ASSERT_EQ(run("-q s.tkw file.wav"), 0) << errors();
+  ASSERT_EQ(run("- piped.wav", "s.tkw"), 0) << errors();
+  EXPECT_EQ(testutil::ReadText(dir.file("piped.wav")), testutil::ReadText(dir.file("file.wav")));
+  ASSERT_EQ(run("-q - -", "s.tkw"), 0) << errors();
+  EXPECT_EQ(out(), testutil::ReadText(dir.file("file.wav")));
+
+  testutil::WriteText(dir.file("junk"), "no sound");
+  EXPECT_EQ(run("- x.wav", "junk"), 1);
+  EXPECT_NE(errors().find("tkwdec: standard input: not a valid .tkw file"), std::string::npos) << errors();
+  EXPECT_EQ(run("--compare - s.tkw x.wav"), 2);
+}
+
+// The numbers of an archive come in ascending order, whatever the archive's own.
+TEST_F(TkwdecProgram, ListingGivesTheNumbersInAscendingOrder) {
+  std::vector<testutil::TkrTestEntry> entries;
+  for (const std::uint32_t number : {30u, 7u, 4000000000u, 12u})
+    entries.push_back({number, sound.bytes});
+  testutil::WriteBytes(dir.file("a.tkr"), testutil::BuildTkrArchive(entries));
+  ASSERT_EQ(run("a.tkr --list"), 0) << errors();
+  EXPECT_EQ(out(), "7\n12\n30\n4000000000\n");
+  ASSERT_EQ(run("--list -", "a.tkr"), 0) << errors();
+  EXPECT_EQ(out(), "7\n12\n30\n4000000000\n");
+  ASSERT_EQ(run("--help"), 0);
+  EXPECT_NE(out().find("ascending order"), std::string::npos);
 }

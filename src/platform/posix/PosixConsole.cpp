@@ -1,7 +1,9 @@
 #include "platform/Console.h"
 
 #include <atomic>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,10 +14,21 @@ namespace {
 std::atomic<bool> interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "used from a signal handler");
 
+// Unfinished outputs, in storage the handler can read without allocating: a
+// slot is Free, being Filled by its owner, or Ready for the handler.
+enum SlotState : int { kFree, kFilled, kReady };
+constexpr int kSlots = 16;
+char unfinished[kSlots][PATH_MAX];
+std::atomic<int> slotState[kSlots];
+static_assert(std::atomic<int>::is_always_lock_free, "used from a signal handler");
+
 extern "C" void OnInterrupt(int signal) {
-  interrupted.store(true);
-  // The next one is not caught: a stuck program can still be ended.
+  if (!interrupted.exchange(true)) return;
+  // The second request ends the process; unlink is safe in a handler.
+  for (int i = 0; i < kSlots; ++i)
+    if (slotState[i].load() == kReady) ::unlink(unfinished[i]);
   std::signal(signal, SIG_DFL);
+  ::raise(signal); // delivered once the handler returns
 }
 
 } // namespace
@@ -29,6 +42,22 @@ void installInterruptHandler() {
 }
 
 bool interruptRequested() { return interrupted.load(); }
+
+int rememberUnfinishedFile(const char* path) {
+  if (!path || std::strlen(path) >= PATH_MAX) return -1;
+  for (int i = 0; i < kSlots; ++i) {
+    int expected = kFree;
+    if (!slotState[i].compare_exchange_strong(expected, kFilled)) continue;
+    std::strcpy(unfinished[i], path);
+    slotState[i].store(kReady);
+    return i;
+  }
+  return -1;
+}
+
+void forgetUnfinishedFile(int slot) {
+  if (slot >= 0 && slot < kSlots) slotState[slot].store(kFree);
+}
 void clearInterruptRequest() { interrupted.store(false); }
 
 bool isErrorStreamTerminal() { return ::isatty(STDERR_FILENO) == 1; }

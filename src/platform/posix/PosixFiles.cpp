@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -53,6 +54,8 @@ NativeHandle openFile(const char* path, FileMode mode) {
   case FileMode::ReadExisting: flags |= O_RDONLY; break;
   case FileMode::CreateReadWrite: flags |= O_RDWR | O_CREAT; break; // truncated once it is ours
   case FileMode::OpenReadWrite: flags |= O_RDWR; break;
+  // O_EXCL also refuses a link of that name, so no other file is taken over.
+  case FileMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
   const int fd = ::open(path, flags, 0644);
   if (fd < 0) return kInvalidHandle;
@@ -67,7 +70,7 @@ NativeHandle openFile(const char* path, FileMode mode) {
   if (S_ISDIR(info.st_mode)) return refuse(EISDIR);
   if (!S_ISREG(info.st_mode)) {
     // Output may go to a device; existing files are read as data only.
-    if (mode != FileMode::CreateReadWrite) return refuse(ENXIO);
+    if (mode != FileMode::CreateReadWrite && mode != FileMode::CreateNew) return refuse(ENXIO);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
   }
@@ -157,6 +160,7 @@ std::string errorText(int error) { return std::strerror(error); }
 bool isDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
 bool isInUse(int error) { return error == EBUSY; }
+bool isNameTaken(int error) { return error == EEXIST; }
 
 FindResult findFile(const char* path, FindEntry* entry) {
   if (!path || !*path) {
@@ -214,6 +218,14 @@ bool folderId(const char* path, FolderId& id) {
   id.volume = static_cast<std::uint64_t>(info.st_dev);
   id.index = static_cast<std::uint64_t>(info.st_ino);
   return true;
+}
+
+PathLimits pathLimits() { return {PATH_MAX - 1, NAME_MAX, false}; }
+
+bool sameFile(const char* first, const char* second) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool fullPathName(const char* path, std::string& out) {

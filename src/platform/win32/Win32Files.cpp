@@ -17,12 +17,15 @@ NativeHandle openFile(const char* path, FileMode mode) {
     disposition = CREATE_ALWAYS;
   } else if (mode == FileMode::OpenReadWrite) {
     access = GENERIC_READ | GENERIC_WRITE;
+  } else if (mode == FileMode::CreateNew) {
+    access = GENERIC_READ | GENERIC_WRITE;
+    disposition = CREATE_NEW;
   }
   HANDLE handle = CreateFileA(path, access, FILE_SHARE_READ, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return kInvalidHandle;
   // Existing files are read as data only: a console, device or pipe is not one.
-  if (mode != FileMode::CreateReadWrite && GetFileType(handle) != FILE_TYPE_DISK) {
+  if (mode != FileMode::CreateReadWrite && mode != FileMode::CreateNew && GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
     SetLastError(ERROR_BAD_FILE_TYPE);
     return kInvalidHandle;
@@ -92,6 +95,7 @@ std::string errorText(int error) {
 bool isDiskFull(int error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
 
 bool isInUse(int error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+bool isNameTaken(int error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
 
 FindResult findFile(const char* path, FindEntry* entry) {
   WIN32_FIND_DATAA data;
@@ -131,16 +135,35 @@ bool isDirectory(const char* path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+namespace {
+
+// The volume and index that name a file, whatever path leads to it; folders
+// are opened too (backup semantics). Nothing is locked: others may go on.
+bool fileIdentity(const char* path, BY_HANDLE_FILE_INFORMATION& info) {
+  HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const BOOL ok = GetFileInformationByHandle(handle, &info);
+  CloseHandle(handle);
+  return ok != FALSE;
+}
+
+} // namespace
+
+// The "\\?\" form takes 32767 characters; every name is at most 255.
+PathLimits pathLimits() { return {32767 - 1, 255, true}; }
+
+bool sameFile(const char* first, const char* second) {
+  BY_HANDLE_FILE_INFORMATION a{};
+  BY_HANDLE_FILE_INFORMATION b{};
+  return fileIdentity(first, a) && fileIdentity(second, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+         a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
 bool folderId(const char* path, FolderId& id) {
   // A junction or folder link is opened through to its target.
-  const HANDLE folder = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (folder == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool ok =
-      GetFileInformationByHandle(folder, &info) != FALSE && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  CloseHandle(folder);
-  if (!ok) return false;
+  if (!fileIdentity(path, info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
   id.volume = info.dwVolumeSerialNumber;
   id.index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
   return true;
