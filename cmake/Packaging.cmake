@@ -32,12 +32,13 @@ if(WIN32)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   # The packages follow Debian's layout: the library in the multiarch folder
-  # (lib/<triplet>, which GNUInstallDirs chooses for the prefix /usr only),
-  # stripped programs and library, compressed man pages (cmake/ManPages.cmake), and in each
+  # (lib/<triplet>, which GNUInstallDirs chooses for the prefix /usr only, so
+  # cpack refuses a build configured for another prefix), stripped programs
+  # and library, compressed man pages (cmake/ManPages.cmake), and in each
   # package's documentation folder the copyright file and the Debian
   # changelog (cmake/DebianDocs.cmake). lintian checks them
-  # (scripts/package-checks); cmake/lintian-overrides explains what it is
-  # told to accept.
+  # (scripts/package-checks); cmake/debian/lintian-overrides says what it is
+  # told to accept, and why.
   if(CMAKE_LIBRARY_ARCHITECTURE AND NOT CMAKE_INSTALL_LIBDIR STREQUAL "lib/${CMAKE_LIBRARY_ARCHITECTURE}")
     set(CPACK_TKW_LAYOUT_PROBLEM
         "the Debian packages need the library in lib/${CMAKE_LIBRARY_ARCHITECTURE}, this build puts it in ${CMAKE_INSTALL_LIBDIR}: configure with -DCMAKE_INSTALL_PREFIX=/usr")
