@@ -1,0 +1,4 @@
+# Read by cpack before it makes packages (CPACK_PROJECT_CONFIG_FILE).
+if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_TKW_LAYOUT_PROBLEM)
+  message(FATAL_ERROR "${CPACK_TKW_LAYOUT_PROBLEM}")
+endif()
