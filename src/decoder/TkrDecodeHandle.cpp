@@ -9,6 +9,7 @@ TkrDecodeHandle::TkrDecodeHandle(TkwMessageSink sink) : sink_(std::move(sink)) {
 TkrDecodeHandle::~TkrDecodeHandle() = default;
 
 TkrSoundSet* TkrDecodeHandle::AddSet(std::unique_ptr<TkrSoundSet> set) {
+  const std::lock_guard lock(mutex_);
   const std::vector<std::uint32_t>& numbers = set->Numbers();
   for (std::uint32_t number : numbers)
     if (numbers_.Contains(number)) throw TKR_OverlapNumber();
@@ -20,6 +21,7 @@ TkrSoundSet* TkrDecodeHandle::AddSet(std::unique_ptr<TkrSoundSet> set) {
 }
 
 void TkrDecodeHandle::RemoveSet(const void* set) {
+  const std::lock_guard lock(mutex_);
   const auto found = std::find_if(sets_.begin(), sets_.end(), [set](const auto& owned) { return owned.get() == set; });
   if (found == sets_.end()) throw TKR_NotFound();
   for (std::uint32_t number : (*found)->Numbers())
@@ -27,15 +29,30 @@ void TkrDecodeHandle::RemoveSet(const void* set) {
   sets_.erase(found);
 }
 
-void TkrDecodeHandle::AddPath(std::uint32_t number, std::string path) { paths_.SetAt(number, std::move(path)); }
+void TkrDecodeHandle::AddPath(std::uint32_t number, std::string path) {
+  const std::lock_guard lock(mutex_);
+  paths_.SetAt(number, std::move(path));
+}
 
-bool TkrDecodeHandle::RemovePath(std::uint32_t number) { return paths_.RemoveKey(number); }
+bool TkrDecodeHandle::RemovePath(std::uint32_t number) {
+  const std::lock_guard lock(mutex_);
+  return paths_.RemoveKey(number);
+}
+
+std::size_t TkrDecodeHandle::SetCount() const {
+  const std::lock_guard lock(mutex_);
+  return sets_.size();
+}
 
 bool TkrDecodeHandle::Contains(std::uint32_t number) const {
+  const std::lock_guard lock(mutex_);
   return paths_.Contains(number) || numbers_.Contains(number);
 }
 
 std::unique_ptr<TkwDecodeHandle> TkrDecodeHandle::OpenSound(std::uint32_t number, std::uint32_t flags) const {
+  // Held while the handle is built: the set it is built from cannot be
+  // removed half way, and the finished handle no longer needs the set.
+  const std::lock_guard lock(mutex_);
   if (const std::string* path = paths_.Find(number)) {
     try {
       return TkwDecodeHandle::Open(path->c_str(), flags, sink_);
@@ -50,21 +67,29 @@ std::unique_ptr<TkwDecodeHandle> TkrDecodeHandle::OpenSound(std::uint32_t number
 }
 
 TkrIndexEnumerator* TkrDecodeHandle::StartEnumeration() {
+  const std::lock_guard lock(mutex_);
   enumerators_.push_back(std::make_unique<TkrIndexEnumerator>());
   return enumerators_.back().get();
 }
 
+TkrDecodeHandle::NextResult TkrDecodeHandle::NextNumber(TkrIndexEnumerator* enumerator, std::uint32_t& number) {
+  const std::lock_guard lock(mutex_);
+  if (!IsEnumeratorLocked(enumerator)) return NextResult::UnknownEnumerator;
+  return numbers_.GetNext(enumerator->position, &number) ? NextResult::Number : NextResult::Exhausted;
+}
+
 std::uint32_t TkrDecodeHandle::NextNumber(TkrIndexEnumerator* enumerator) {
   std::uint32_t number = 0;
-  if (!numbers_.GetNext(enumerator->position, &number)) throw TKR_NoRestIndex();
+  if (NextNumber(enumerator, number) != NextResult::Number) throw TKR_NoRestIndex();
   return number;
 }
 
-bool TkrDecodeHandle::IsEnumerator(const TkrIndexEnumerator* enumerator) const {
+bool TkrDecodeHandle::IsEnumeratorLocked(const TkrIndexEnumerator* enumerator) const {
   return std::any_of(enumerators_.begin(), enumerators_.end(),
                      [enumerator](const auto& owned) { return owned.get() == enumerator; });
 }
 
-void TkrDecodeHandle::EndEnumeration(TkrIndexEnumerator* enumerator) {
-  std::erase_if(enumerators_, [enumerator](const auto& owned) { return owned.get() == enumerator; });
+bool TkrDecodeHandle::EndEnumeration(TkrIndexEnumerator* enumerator) {
+  const std::lock_guard lock(mutex_);
+  return std::erase_if(enumerators_, [enumerator](const auto& owned) { return owned.get() == enumerator; }) != 0;
 }
