@@ -4,6 +4,46 @@
 #include "support/Exceptions.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// What a sound tells while the index is locked is held back until the lock
+// is released: a message box must neither keep other threads out of the
+// index nor run a host's window code (which may call the index) under its
+// lock. Once released, the sink tells at once, for the life of the handle.
+class HeldMessages {
+public:
+  explicit HeldMessages(const TkwMessageSink& target) : state_(std::make_shared<State>()) { state_->target = target; }
+  ~HeldMessages() {
+    state_->holding = false;
+    for (const auto& [text, caption] : state_->held)
+      if (state_->target) state_->target(text.c_str(), caption.c_str());
+  }
+  HeldMessages(const HeldMessages&) = delete;
+  HeldMessages& operator=(const HeldMessages&) = delete;
+
+  TkwMessageSink Sink() const {
+    return [state = state_](const char* text, const char* caption) {
+      if (state->holding)
+        state->held.emplace_back(text, caption);
+      else if (state->target)
+        state->target(text, caption);
+    };
+  }
+
+private:
+  struct State {
+    bool holding = true;
+    std::vector<std::pair<std::string, std::string>> held;
+    TkwMessageSink target;
+  };
+  std::shared_ptr<State> state_;
+};
+
+} // namespace
 
 TkrDecodeHandle::TkrDecodeHandle(TkwMessageSink sink) : sink_(std::move(sink)) {}
 TkrDecodeHandle::~TkrDecodeHandle() = default;
@@ -50,19 +90,21 @@ bool TkrDecodeHandle::Contains(std::uint32_t number) const {
 }
 
 std::unique_ptr<TkwDecodeHandle> TkrDecodeHandle::OpenSound(std::uint32_t number, std::uint32_t flags) const {
+  // Told once the lock below is released (destroyed in the reverse order).
+  const HeldMessages messages(sink_);
   // Held while the handle is built: the set it is built from cannot be
   // removed half way, and the finished handle no longer needs the set.
   const std::lock_guard lock(mutex_);
   if (const std::string* path = paths_.Find(number)) {
     try {
-      return TkwDecodeHandle::Open(path->c_str(), flags, sink_);
+      return TkwDecodeHandle::Open(path->c_str(), flags, messages.Sink());
     } catch (const TKW_BadFormat&) {
       return nullptr; // the registered file has gone or changed
     } catch (const TKW_CannotOpen&) {
       return nullptr; // it is there but does not open now
     }
   }
-  if (const Slot* slot = numbers_.Find(number)) return slot->set->OpenSound(slot->index, flags, sink_);
+  if (const Slot* slot = numbers_.Find(number)) return slot->set->OpenSound(slot->index, flags, messages.Sink());
   throw TKR_BadIndex();
 }
 
