@@ -69,7 +69,7 @@ void AddOptions(cli::OptionParser& parser, Options& options) {
   parser.Text('p', "password", "TEXT", "the archive's password", options.password)
       .Switch(0, "mix", "play the numbers at once on the channels of a mixer", options.mix)
       .Value(
-          0, "rate", "HZ", "the mixer's rate, 1000 to 192000",
+          0, "rate", "HZ", "with --mix: the mixer's rate, 1000 to 192000",
           [&options](const std::string& value) -> std::string {
             long long rate = 0;
             if (!ParseNumber(value.c_str(), 1000, 192000, rate))
@@ -78,7 +78,7 @@ void AddOptions(cli::OptionParser& parser, Options& options) {
             return {};
           },
           "the first sound's")
-      .Switch(0, "mono", "a mixer with one output channel", options.mono)
+      .Switch(0, "mono", "with --mix: a mixer with one output channel", options.mono)
       .Switch(0, "list", "print the numbers of the source in ascending order and stop", options.list);
   parser.SetNotes(kNotes);
   parser.SetExitStatuses({{0, "every sound was played"},
