@@ -8,6 +8,23 @@
  * pointers owned by the caller between their open and close calls. On Windows
  * the functions use the stdcall convention and are exported under their plain
  * names.
+ *
+ * Threads. A sound index (TkrDecodeHandle) may be used from several threads
+ * at once: every tkrDecode... call on it may run while others run on it, on
+ * the host's threads and on the play and mix threads of the players and
+ * mixers opened on it, except tkrDecodeClose, which must come after every
+ * other call on the index has returned and after its players and mixers are
+ * closed. Removing an archive or list while a sound of it is open or playing
+ * is safe: the sound's decode handle keeps its own copy of what it needs (its
+ * header, sector table and the file's path) and reads on; it ends early only
+ * when the file itself can no longer be opened. An enumeration that runs
+ * while archives or lists are added or removed may skip or repeat a number.
+ * A decode handle (TkwDecodeHandle) is used by one thread at a time.
+ * A player, a mixer and its channels may be called from several threads, with
+ * two exceptions: tkrPlayLoad, tkrPlayRelease, tkrMixLoad and tkrMixRelease
+ * must not run at the same time as any other call on the same player or mixer
+ * (its channels included), and a close must come after every other call on
+ * the object has returned.
  */
 #ifndef TKWDEC32_H
 #define TKWDEC32_H
@@ -154,12 +171,18 @@ TKW_API int32_t TKW_CALL tkrDecodeRemoveTkw(TkrDecodeHandle* handle, uint32_t nu
 /** Adds the .tkw files named by a list file (one "number name" per line). A
  * bad line (also any entry past the 65535th, as in the archive converter) is
  * shown in a message box; the list then adds nothing, the call returns
- * TKW_OK and *list is null.
+ * TKW_OK and *list is null. Unlike the archive converter, which refuses such
+ * a list, a number written on two lines of the same list is accepted: the
+ * later line's file is the one filed under it. A number the index already
+ * holds from another archive or list gives TKR_ERR_OVERLAP.
  * @return TKW_ERR_NULL_ARGUMENT; TKW_ERR_FILE_NOT_FOUND (no such list, it
  * cannot be read, or a file it names cannot be opened now); TKR_ERR_OVERLAP;
  * TKW_ERR_PATH_TOO_LONG; TKW_OK. */
 TKW_API int32_t TKW_CALL tkrDecodeAddList(TkrDecodeHandle* handle, const char* path, TkrSoundSetId* list);
-/** *exists = 1 when the number can be opened, else 0.
+/** *exists = 1 when the index holds the number (filed by an archive, a list or
+ * tkrDecodeAddTkw), else 0. The sound's file is not opened: a number whose
+ * file was deleted or changed since it was added still gives 1, and
+ * tkrDecodeTkwOpen then gives TKW_OK with a null handle.
  * @return TKW_ERR_NULL_ARGUMENT, TKW_OK. */
 TKW_API int32_t TKW_CALL tkrDecodeIsTkwExist(TkrDecodeHandle* handle, uint32_t number, int32_t* exists);
 /** Opens a numbered sound as a decode handle (flags as for tkwDecodeOpen).
@@ -206,8 +229,10 @@ typedef TkrPlayPosition PlayPosition;
 /* Conditions of a player. */
 #define TKR_PLAY_STREAMING 0 /* a sound plays */
 #define TKR_PLAY_IDLE 1      /* nothing plays or waits, and the device can be opened */
-#define TKR_PLAY_NO_DEVICE 2 /* nothing plays or waits, and the device cannot be opened */
-#define TKR_PLAY_STARTING 3  /* a sound is about to play */
+#define TKR_PLAY_NO_DEVICE                                                                                             \
+  2                         /* nothing plays or waits, and the device cannot be opened, or a sound of the              \
+                               last request could not be played (see tkrPlayGetCondition) */
+#define TKR_PLAY_STARTING 3 /* a sound is about to play */
 
 /** Opens a player on an index, which the player uses until it is closed.
  * @return TKW_ERR_NULL_ARGUMENT (*player is null), TKW_OK. */
@@ -215,7 +240,12 @@ TKW_API int32_t TKW_CALL tkrPlayOpen(TkrPlayHandle** player, TkrDecodeHandle* in
 /** The player's index.
  * @return TKW_ERR_NULL_ARGUMENT, TKW_OK. */
 TKW_API int32_t TKW_CALL tkrPlayGetTkr(TkrPlayHandle* player, TkrDecodeHandle** index);
-/** One of the TKR_PLAY_ conditions.
+/** One of the TKR_PLAY_ conditions. An idle player reports
+ * TKR_PLAY_NO_DEVICE when a trial open of the device fails, and also when a
+ * sound it was asked to play since it was last idle could not be played: its
+ * device did not open, or its file could not be read (the sound then ended
+ * there). The next tkrPlayStart or tkrPlayLoop, or a tkrPlayChain on the idle
+ * player, begins anew.
  * @return TKW_ERR_NULL_ARGUMENT, TKW_OK. */
 TKW_API int32_t TKW_CALL tkrPlayGetCondition(TkrPlayHandle* player, int32_t* condition);
 /** Where the player is.
@@ -226,7 +256,8 @@ TKW_API int32_t TKW_CALL tkrPlayGetPosition(TkrPlayHandle* player, TkrPlayPositi
  * reset when a sound ends. On failure nothing stops and *event is null.
  * @return TKW_ERR_NULL_ARGUMENT; TKR_ERR_NO_SOUND (no such number);
  * TKW_ERR_DEVICE_BUSY (the device is held elsewhere; checked only while
- * idle); TKW_ERR_DEVICE_FORMAT (the device cannot play the sound's format);
+ * idle); TKW_ERR_DEVICE_FORMAT (the device cannot play the sound's format,
+ * as for any rate outside 1000 to 192000);
  * TKW_OK. */
 TKW_API int32_t TKW_CALL tkrPlayStart(TkrPlayHandle* player, uint32_t number, TkrEventHandle* event);
 /** As tkrPlayStart, repeating the sound until it is stopped.
@@ -241,7 +272,8 @@ TKW_API int32_t TKW_CALL tkrPlayReset(TkrPlayHandle* player);
 /** Decodes the number into the player's memory (flags as for tkwDecodeOpen),
  * so that it plays without decoding. The limit is MaxCacheMB in section
  * [Tkw_SoundCache] of TkwDec32.ini in the current directory, in megabytes
- * (default 256), read at each tkrPlayOpen.
+ * (default 256), read at each tkrPlayOpen. A sound of no frames takes no
+ * memory: it loads and plays as the empty sound it is.
  * @return TKW_ERR_NULL_ARGUMENT; TKR_ERR_NO_SOUND (no such number, already
  * loaded, a file that declares more frames than its data holds, a sound that
  * cannot be read, no memory, or the player's preloaded sounds would take more
@@ -266,14 +298,15 @@ typedef struct TkrMixHandle TkrMixHandle;
 typedef struct TkrChannelHandle TkrChannelHandle;
 
 /* Format word of tkrMixOpen: the rate (0 means 22050), with this bit for one
- * output channel instead of two. */
+ * output channel instead of two. Rates from 1000 to 192000 can be played. */
 #define TKR_MIX_MONO 0x1000000
 
 /** Opens a mixer on an index and starts it. On TKW_ERR_DEVICE_BUSY and
  * TKW_ERR_DEVICE_FORMAT *mixer is null.
  * @return TKW_ERR_NULL_ARGUMENT (*mixer untouched); TKW_ERR_DEVICE_BUSY (the
  * device is held elsewhere or cannot be opened); TKW_ERR_DEVICE_FORMAT (the
- * device cannot play the format); TKW_OK. */
+ * device cannot play the format; a rate outside 1000 to 192000 is refused
+ * before anything is allocated); TKW_OK. */
 TKW_API int32_t TKW_CALL tkrMixOpen(TkrMixHandle** mixer, TkrDecodeHandle* index, uint32_t format);
 /** The mixer's index.
  * @return TKW_ERR_NULL_ARGUMENT, TKW_OK. */

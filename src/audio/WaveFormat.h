@@ -19,8 +19,15 @@ struct WaveFormat {
 // 16-bit PCM with the derived fields filled in.
 WaveFormat pcm16Format(std::uint16_t channels, std::uint32_t samplesPerSec);
 
+// The rates every device here plays. Anything that sizes buffers by a rate
+// checks it against these first, so a rate no device plays allocates nothing.
+inline constexpr std::uint32_t kMinPlayableRate = 1000;
+inline constexpr std::uint32_t kMaxPlayableRate = 192000;
+
+bool isPlayableRate(std::uint32_t samplesPerSec);
+
 // The formats every device here plays: PCM, 16 bits, one or two channels,
-// consistent derived fields, a rate between 1000 and 192000.
+// consistent derived fields, a playable rate.
 bool isPlayableFormat(const WaveFormat& format);
 
 } // namespace audio

@@ -1,6 +1,13 @@
 // The object behind a sound index handle: numbered sounds from archives and
 // list files (the number map), the sets it owns, and single .tkw files
 // registered by number (the path map, consulted first).
+//
+// One index serves the host's threads and the play and mix threads of every
+// player and mixer opened on it, so each operation holds the index's mutex.
+// A decode handle it opens owns copies of all it needs (header values,
+// sector table, block decoder, a byte source that reopens the file by its
+// path): removing the archive or list it came from leaves the handle
+// playing. Only the destructor must not meet another call.
 #pragma once
 
 #include "decoder/RMap.h"
@@ -9,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,13 +50,17 @@ public:
   std::unique_ptr<TkwDecodeHandle> OpenSound(std::uint32_t number, std::uint32_t flags) const;
 
   TkrIndexEnumerator* StartEnumeration();
-  // Throws TKR_NoRestIndex when no number is left.
+  enum class NextResult { Number, Exhausted, UnknownEnumerator };
+  // The next number of an enumerator this index handed out and has not ended.
+  NextResult NextNumber(TkrIndexEnumerator* enumerator, std::uint32_t& number);
+  // The same; throws TKR_NoRestIndex when no number is left (or the
+  // enumerator is not of this index).
   std::uint32_t NextNumber(TkrIndexEnumerator* enumerator);
-  // False for an enumerator that this index did not hand out.
-  bool IsEnumerator(const TkrIndexEnumerator* enumerator) const;
-  void EndEnumeration(TkrIndexEnumerator* enumerator);
+  // False for an enumerator that this index did not hand out (or has ended).
+  bool EndEnumeration(TkrIndexEnumerator* enumerator);
 
-  std::size_t SetCount() const { return sets_.size(); }
+  std::size_t SetCount() const;
+  // Set at construction and never changed: safe to use without the mutex.
   const TkwMessageSink& Sink() const { return sink_; }
 
 private:
@@ -57,6 +69,9 @@ private:
     std::size_t index = 0;
   };
 
+  bool IsEnumeratorLocked(const TkrIndexEnumerator* enumerator) const;
+
+  mutable std::mutex mutex_; // guards everything below but the sink
   RMap<Slot> numbers_;
   std::vector<std::unique_ptr<TkrSoundSet>> sets_;
   RMap<std::string> paths_;

@@ -233,7 +233,6 @@ void EncodeDriver::EncodeWithVersion(const std::string& wavePath, const std::str
   } catch (const RWF_FileNotExist&) {
     Failed(wavePath, "the input does not exist", nullptr);
   } catch (const RWF_CannotRead& e) {
-    plat::removeFile(partialPath.c_str());
     Failed(wavePath, reasonOr("the input cannot be read"),
            (std::string(kCannotRead) + " (" + plat::errorText(e.error) + ")").c_str());
   } catch (const RWF_NotWaveFormat&) {

@@ -149,18 +149,17 @@ TKW_API int32_t TKW_CALL tkrDecodeGetIndex(TkrDecodeHandle* handle, TkrIndexEnum
   if (handle == nullptr || enumerator == nullptr || number == nullptr) return TKW_ERR_NULL_ARGUMENT;
   *number = 0;
   // An enumerator this index did not hand out (or has freed) is never used.
-  if (!handle->IsEnumerator(enumerator)) return TKW_ERR_NULL_ARGUMENT;
-  return exports::Guarded(kFamily, [&] {
-    *number = handle->NextNumber(enumerator);
-    return TKW_OK;
-  });
+  switch (handle->NextNumber(enumerator, *number)) {
+  case TkrDecodeHandle::NextResult::Number: return TKW_OK;
+  case TkrDecodeHandle::NextResult::Exhausted: return TKR_ERR_NO_SOUND;
+  case TkrDecodeHandle::NextResult::UnknownEnumerator: break;
+  }
+  return TKW_ERR_NULL_ARGUMENT;
 }
 
 TKW_API int32_t TKW_CALL tkrDecodeFindClose(TkrDecodeHandle* handle, TkrIndexEnumerator* enumerator) {
   if (handle == nullptr || enumerator == nullptr) return TKW_ERR_NULL_ARGUMENT;
-  if (!handle->IsEnumerator(enumerator)) return TKW_ERR_NULL_ARGUMENT;
-  handle->EndEnumeration(enumerator);
-  return TKW_OK;
+  return handle->EndEnumeration(enumerator) ? TKW_OK : TKW_ERR_NULL_ARGUMENT;
 }
 
 TKW_API int32_t TKW_CALL tkrDecodeClose(TkrDecodeHandle* handle) {

@@ -1,5 +1,7 @@
 #include "playback/RMixer.h"
 
+#include "audio/WaveFormat.h"
+
 #include "playback/LibrarySettings.h"
 #include "playback/RSynchro.h"
 #include "support/Exceptions.h"
@@ -49,6 +51,9 @@ void RMixer::Open(std::uint32_t formatWord) {
   outFormat.blockAlign = static_cast<std::uint16_t>(channels * 2);
   outFormat.avgBytesPerSec = rate * outFormat.blockAlign;
   outFormat.bitsPerSample = 16;
+  // Checked before the blocks are sized by the rate: a rate no device plays
+  // is refused without allocating anything.
+  if (!audio::isPlayableFormat(ToDeviceFormat(outFormat))) throw PM_DeviceNotSupport();
   framesPerBlock_ = static_cast<std::uint32_t>(static_cast<std::uint64_t>(rate) * settings::BlockSizeMs() / 1000);
   samplesPerBlock_ = framesPerBlock_ * channels;
   sums_.assign(samplesPerBlock_, 0);

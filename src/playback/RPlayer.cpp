@@ -1,5 +1,6 @@
 #include "playback/RPlayer.h"
 
+#include "audio/WaveFormat.h"
 #include "audio/WaveOut.h"
 #include "platform/Clock.h"
 #include "playback/OpenSource.h"
@@ -50,6 +51,9 @@ std::unique_ptr<RSoundSource> RPlayer::MakeSource(std::uint32_t number, bool loo
   TkwWaveFormat format{};
   source->GetFormat(format);
   const audio::WaveFormat native = ToDeviceFormat(format);
+  // The play thread sizes its buffers by the rate: a format no device plays
+  // is refused here, whatever the device would answer.
+  if (!audio::isPlayableFormat(native)) throw PC_DeviceNotSupport();
   if (audio::waveOutQuery(native) == audio::WaveResult::BadFormat) throw PC_DeviceNotSupport();
   if (state_ == kIdle) {
     std::unique_ptr<audio::WaveOutDevice> trial;
@@ -66,6 +70,8 @@ void RPlayer::Chain(std::uint32_t number) { Enqueue(MakeSource(number, false), f
 void RPlayer::Enqueue(std::unique_ptr<RSoundSource> source, bool replace) {
   RSynchro lock(lock_);
   if (replace && state_ != kIdle) StopLocked();
+  // A new run of sounds: what failed before it is no longer news.
+  if (replace || state_ == kIdle) failed_ = false;
   pending_.push_back(std::move(source));
   // Under the lock, so the play thread cannot go idle between our look at the
   // state and its look at the queue.
@@ -90,6 +96,7 @@ void RPlayer::StopLocked() {
 std::int32_t RPlayer::Condition() {
   const std::int32_t state = state_;
   if (state != kIdle) return state;
+  if (failed_) return kNoDevice;
   std::unique_ptr<audio::WaveOutDevice> trial;
   const audio::WaveResult result = audio::waveOutOpen(trial, ToDeviceFormat(ProbeFormat()), nullptr);
   if (trial) trial->close();
@@ -132,9 +139,10 @@ void RPlayer::PlayOne(RSoundSource& source) {
   TkwWaveFormat format{};
   source.GetFormat(format);
   const std::uint32_t rate = format.samplesPerSec;
-  if (rate == 0 || device_.Open(format) != audio::WaveResult::Ok) {
+  if (!audio::isPlayableFormat(ToDeviceFormat(format)) || device_.Open(format) != audio::WaveResult::Ok) {
     // Nothing given to a device that did not open would ever come back: the
-    // sound is skipped.
+    // sound is skipped, and the host hears of it through the condition.
+    failed_ = true;
     device_.Close();
     wakeEvent_.reset();
     return;
@@ -170,6 +178,10 @@ void RPlayer::FillBuffer(RSoundSource& source, std::uint32_t framesPerBuffer, st
   if (!moreData_) throw PP_EndPlay();
   std::vector<std::int16_t> samples(static_cast<std::size_t>(framesPerBuffer) * channels);
   std::uint32_t got = 0;
-  if (source.Read(samples.data(), framesPerBuffer, &got) != 0) moreData_ = false;
+  const std::int32_t status = source.Read(samples.data(), framesPerBuffer, &got);
+  if (status != 0) moreData_ = false;
+  // Anything but the end is a sound that could not be read (its file no
+  // longer opens): it ends here, as a failure rather than as silence.
+  if (status != 0 && status != RSoundSource::kEnd) failed_ = true;
   device_.Write(std::move(samples), got);
 }

@@ -20,6 +20,8 @@ public:
   // Condition values.
   static constexpr std::int32_t kStreaming = 0;
   static constexpr std::int32_t kIdle = 1;
+  // Also reported while idle after a sound of the last request could not be
+  // played: its device did not open or its data could not be read.
   static constexpr std::int32_t kNoDevice = 2;
   static constexpr std::int32_t kStarting = 3;
 
@@ -67,6 +69,8 @@ private:
   bool moreData_ = true; // guarded by lock_
   std::atomic<bool> quit_{false};
   std::atomic<std::int32_t> state_{kIdle};
+  // A sound failed since the player was last asked to play from idle.
+  std::atomic<bool> failed_{false};
   std::int32_t inFlight_ = 0; // play thread only
   plat::Event wakeEvent_;
   plat::Event started_;

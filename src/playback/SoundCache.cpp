@@ -55,9 +55,13 @@ void SoundCache::Load(SoundIndex& index, std::uint32_t number, std::uint32_t fla
   try {
     auto samples = std::make_shared<std::vector<std::int16_t>>(static_cast<std::size_t>(sound.frames) *
                                                                static_cast<std::size_t>(sound.channelCount));
-    // A sound that could not be read is not cached as silence.
-    const std::int32_t status = source->Read(samples->data(), sound.frames, nullptr);
-    if (status != 0 && status != RSoundSource::kEnd) Fail();
+    // A sound that could not be read is not cached as silence. A sound of no
+    // frames has nothing to read (and no buffer to read into): it is cached
+    // empty and plays as the empty sound it is.
+    if (sound.frames > 0) {
+      const std::int32_t status = source->Read(samples->data(), sound.frames, nullptr);
+      if (status != 0 && status != RSoundSource::kEnd) Fail();
+    }
     sound.samples = std::move(samples);
     // A mixer's second load replaces the first; a sound playing from it keeps
     // its own share of the old samples.

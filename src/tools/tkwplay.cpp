@@ -6,6 +6,7 @@
 #include "cli/OptionParser.h"
 #include "cli/Reporter.h"
 #include "platform/Console.h"
+#include "platform/Files.h"
 #include "tkwDec32.h"
 
 #include <algorithm>
@@ -38,7 +39,8 @@ struct Options {
 constexpr const char* kSummary =
     "Plays numbered sounds one after another through a player, or with --mix all at once through a mixer, "
     "each at its volume (256 = unchanged, 128 = half, negative inverts). SOURCE is an archive (.tkr), a list "
-    "file or a single .tkw file (number 1). Without numbers every sound of the source plays.";
+    "file or a single .tkw file (number 1). Without numbers every sound of the source plays, in ascending "
+    "order of number (--list prints them so).";
 constexpr const char* kNotes = "The device is the sound card unless TKW_AUDIO_DEVICE names another:\n"
                                "  silent, record:FILE.wav or record:FILE.wav:fast (faster than real time;\n"
                                "  meant for the player: a mixer makes sound without a pause).\n"
@@ -67,7 +69,7 @@ void AddOptions(cli::OptionParser& parser, Options& options) {
   parser.Text('p', "password", "TEXT", "the archive's password", options.password)
       .Switch(0, "mix", "play the numbers at once on the channels of a mixer", options.mix)
       .Value(
-          0, "rate", "HZ", "the mixer's rate, 1000 to 192000",
+          0, "rate", "HZ", "with --mix: the mixer's rate, 1000 to 192000",
           [&options](const std::string& value) -> std::string {
             long long rate = 0;
             if (!ParseNumber(value.c_str(), 1000, 192000, rate))
@@ -76,8 +78,8 @@ void AddOptions(cli::OptionParser& parser, Options& options) {
             return {};
           },
           "the first sound's")
-      .Switch(0, "mono", "a mixer with one output channel", options.mono)
-      .Switch(0, "list", "print the numbers of the source and stop", options.list);
+      .Switch(0, "mono", "with --mix: a mixer with one output channel", options.mono)
+      .Switch(0, "list", "print the numbers of the source in ascending order and stop", options.list);
   parser.SetNotes(kNotes);
   parser.SetExitStatuses({{0, "every sound was played"},
                           {1, "some source or sound failed (named on standard error with the reason)"},
@@ -87,6 +89,9 @@ void AddOptions(cli::OptionParser& parser, Options& options) {
 
 std::string SortOperands(const std::vector<std::string>& operands, Options& options) {
   if (operands.empty()) return "no source given";
+  // Both shape the mixer only; without it they would be silently ignored.
+  if (!options.mix && options.mono) return "--mono needs --mix";
+  if (!options.mix && options.rate != 0) return "--rate needs --mix";
   options.source = operands.front();
   for (std::size_t i = 1; i < operands.size(); ++i) {
     Request request;
@@ -119,6 +124,10 @@ const char* StatusText(std::int32_t status) {
 }
 
 TkrDecodeHandle* OpenSource(const Options& options, bool& singleFile, cli::Reporter& reporter) {
+  if (plat::isDirectory(options.source.c_str())) {
+    reporter.Error(options.source, "is a folder, not a file");
+    return nullptr;
+  }
   TkrDecodeHandle* index = nullptr;
   std::int32_t status;
   singleFile = false;
@@ -143,6 +152,7 @@ TkrDecodeHandle* OpenSource(const Options& options, bool& singleFile, cli::Repor
   return index;
 }
 
+// In ascending order, whatever order the archive or list keeps them in.
 std::vector<std::uint32_t> AllNumbers(TkrDecodeHandle* index, bool singleFile) {
   if (singleFile) return {1};
   std::vector<std::uint32_t> numbers;
@@ -152,6 +162,7 @@ std::vector<std::uint32_t> AllNumbers(TkrDecodeHandle* index, bool singleFile) {
   while (tkrDecodeGetIndex(index, enumerator, &number) == TKW_OK)
     numbers.push_back(number);
   tkrDecodeFindClose(index, enumerator);
+  std::sort(numbers.begin(), numbers.end());
   return numbers;
 }
 
@@ -161,6 +172,17 @@ bool SoundFormat(TkrDecodeHandle* index, std::uint32_t number, TkwWaveFormat& fo
   const bool ok = tkwDecodeGetFormat(sound, &format) == TKW_OK && tkwDecodeGetLength(sound, &frames) == TKW_OK;
   tkwDecodeClose(sound);
   return ok;
+}
+
+// Why a channel refused a sound: a rate that is not the mixer's is named.
+std::string ChannelFailure(TkrDecodeHandle* index, std::uint32_t number, std::uint32_t mixerRate, std::int32_t status) {
+  TkwWaveFormat format{};
+  std::uint32_t frames = 0;
+  if (status == TKW_ERR_DEVICE_FORMAT && SoundFormat(index, number, format, frames) &&
+      format.samplesPerSec != mixerRate)
+    return "its rate, " + std::to_string(format.samplesPerSec) + " Hz, is not the mixer's " +
+           std::to_string(mixerRate) + " Hz";
+  return StatusText(status);
 }
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -204,9 +226,12 @@ int Play(TkrDecodeHandle* index, const std::vector<Request>& requests, cli::Repo
   }
   tkrPlayClose2(player);
   if (stopped) return cli::kExitStopped;
-  // A player without a device ends at once: nothing was heard.
+  // The player reports this when its device is busy or missing, and when a
+  // sound could not be played (its device did not open, its file could not
+  // be read): what it queued was not heard.
   if (condition == TKR_PLAY_NO_DEVICE) {
-    reporter.Error("player", StatusText(TKW_ERR_DEVICE_BUSY));
+    reporter.Error("player", "not every sound could be played: the sound device did not open or a sound's file "
+                             "could not be read");
     return cli::kExitFileFailed;
   }
   return failures ? cli::kExitFileFailed : cli::kExitSuccess;
@@ -224,11 +249,17 @@ int Mix(TkrDecodeHandle* index, const Options& options, const std::vector<Reques
       longestMs = std::max<std::uint32_t>(longestMs, static_cast<std::uint32_t>(frames * 1000.0 / rate));
   }
   TkrMixHandle* mixer = nullptr;
-  const std::uint32_t word = (rate ? rate : 22050) | (options.mono ? TKR_MIX_MONO : 0);
-  std::int32_t status = tkrMixOpen(&mixer, index, word);
+  if (rate == 0) rate = 22050;
+  // A rate with the mono bit set would be read as a mono mixer at another rate.
+  std::int32_t status =
+      rate & TKR_MIX_MONO ? TKW_ERR_DEVICE_FORMAT : tkrMixOpen(&mixer, index, rate | (options.mono ? TKR_MIX_MONO : 0));
+  if (status == TKW_ERR_DEVICE_FORMAT) {
+    reporter.Error("mixer", "the sound device cannot play " + std::to_string(rate) + " Hz");
+    return cli::kExitFileFailed;
+  }
   if (status != TKW_OK) {
     reporter.Error("mixer", StatusText(status));
-    return 1;
+    return cli::kExitFileFailed;
   }
   int failures = 0;
   std::vector<TkrChannelHandle*> channels;
@@ -238,7 +269,7 @@ int Mix(TkrDecodeHandle* index, const Options& options, const std::vector<Reques
     tkrChannelSetVolume(channel, request.volume);
     status = tkrChannelStart(channel, request.number, nullptr);
     if (status != TKW_OK) {
-      reporter.Error("sound " + std::to_string(request.number), StatusText(status));
+      reporter.Error("sound " + std::to_string(request.number), ChannelFailure(index, request.number, rate, status));
       ++failures;
       tkrChannelClose(channel);
       continue;
@@ -283,6 +314,9 @@ int main(int argc, char** argv) {
     return parser.UsageError(problem);
   cli::Reporter reporter("tkwplay");
   reporter.SetVerbosity(parser.verbosity());
+  // From the start: a Ctrl-C at any moment ends the program through its own
+  // path, which finishes whatever the device was writing.
+  plat::installInterruptHandler();
   bool singleFile = false;
   TkrDecodeHandle* index = OpenSource(options, singleFile, reporter);
   if (!index) return cli::kExitFileFailed;
@@ -301,7 +335,10 @@ int main(int argc, char** argv) {
     tkrDecodeClose(index);
     return cli::kExitFileFailed;
   }
-  plat::installInterruptHandler();
+  if (plat::interruptRequested()) {
+    tkrDecodeClose(index);
+    return cli::kExitStopped;
+  }
   const int result = options.mix ? Mix(index, options, requests, reporter) : Play(index, requests, reporter);
   tkrDecodeClose(index);
   return result;

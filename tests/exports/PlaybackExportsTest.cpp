@@ -4,7 +4,9 @@
 #include "playback/PlaybackFixture.h"
 #include "tkwDec32.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <type_traits>
 
 namespace {
@@ -146,6 +148,35 @@ TEST_F(PlaybackExportsTest, ANumberWhoseFileHasGoneIsMissing) {
   EXPECT_EQ(event, nullptr);
   EXPECT_EQ(tkrMixLoad(mixer, 3, 0), TKR_ERR_NO_SOUND);
   EXPECT_EQ(tkrMixClose2(mixer), TKW_OK);
+}
+
+// A sound whose file goes while it plays ends there; the player says so once
+// idle, until it is asked to play again.
+TEST_F(PlaybackExportsTest, ASoundThatCouldNotBeReadIsReportedOnceIdle) {
+  AddNumbered(4, 1, 40000);
+  AddNumbered(5, 1, 100);
+  TkrPlayHandle* player = nullptr;
+  ASSERT_EQ(tkrPlayOpen(&player, archive_), TKW_OK);
+  const auto waitIdle = [player] {
+    std::int32_t condition = TKR_PLAY_STARTING;
+    for (int i = 0; i < 2000; ++i) {
+      tkrPlayGetCondition(player, &condition);
+      if (condition == TKR_PLAY_IDLE || condition == TKR_PLAY_NO_DEVICE) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition;
+  };
+  ASSERT_EQ(tkrPlayStart(player, 4, nullptr), TKW_OK);
+  ASSERT_TRUE(device_.waitForQueued(2));
+  ASSERT_EQ(std::remove(dir_.file("4.tkw").c_str()), 0);
+  {
+    testutil::DeviceClock clock(device_, 1000);
+    EXPECT_EQ(waitIdle(), TKR_PLAY_NO_DEVICE);
+    EXPECT_EQ(device_.sessions().at(0).played.size(), 2u * 2 * kRate) << "the two buffers read before";
+    ASSERT_EQ(tkrPlayStart(player, 5, nullptr), TKW_OK);
+    EXPECT_EQ(waitIdle(), TKR_PLAY_IDLE);
+  }
+  EXPECT_EQ(tkrPlayClose2(player), TKW_OK);
 }
 
 TEST_F(PlaybackExportsTest, AMixerPlaysChannelsAndLeavesTheIndexToTheSecondClose) {

@@ -111,6 +111,42 @@ TEST_F(PreloadLimitTest, TheCacheKeepsToItsLimit) {
   EXPECT_EQ(tkrPlayClose2(player), TKW_OK);
 }
 
+// A sound of no frames has no sectors and costs no memory: it preloads, and
+// plays from the cache as the empty sound it is, on a player and a channel.
+TEST_F(PreloadLimitTest, AnEmptySoundPreloadsAndPlaysEmpty) {
+  testutil::TkwSoundLayout empty;
+  empty.length = 0;
+  empty.sampleRate = kRate;
+  File(1, testutil::BuildTkwFile(empty));
+  Sound(2, 700);
+  TkrPlayHandle* player = nullptr;
+  ASSERT_EQ(tkrPlayOpen(&player, index_handle_), TKW_OK);
+  EXPECT_EQ(tkrPlayLoad(player, 1, 0), TKW_OK);
+  EXPECT_EQ(tkrPlayLoad(player, 1, 0), TKR_ERR_NO_SOUND) << "it is cached";
+  {
+    testutil::DeviceClock clock(device_, 500);
+    ASSERT_EQ(tkrPlayStart(player, 1, nullptr), TKW_OK);
+    ASSERT_EQ(tkrPlayChain(player, 2), TKW_OK);
+    ASSERT_TRUE(device_.waitForClosedSessions(2));
+  }
+  // The empty sound played nothing; the next one followed it.
+  std::size_t played = 0;
+  for (const auto& session : device_.sessions())
+    played += session.played.size();
+  EXPECT_EQ(played, 700u);
+  EXPECT_EQ(tkrPlayRelease(player, 1), TKW_OK);
+  EXPECT_EQ(tkrPlayClose2(player), TKW_OK);
+
+  TkrMixHandle* mixer = nullptr;
+  ASSERT_EQ(tkrMixOpen(&mixer, index_handle_, TKR_MIX_MONO | kRate), TKW_OK);
+  EXPECT_EQ(tkrMixLoad(mixer, 1, 0), TKW_OK);
+  TkrChannelHandle* channel = nullptr;
+  ASSERT_EQ(tkrMixChannelOpen(mixer, &channel), TKW_OK);
+  EXPECT_EQ(tkrChannelStart(channel, 1, nullptr), TKW_OK);
+  EXPECT_EQ(tkrMixRelease(mixer, 1), TKW_OK);
+  EXPECT_EQ(tkrMixClose2(mixer), TKW_OK);
+}
+
 TEST_F(PreloadLimitTest, WithoutTheSettingASoundOverTheDefault256MbIsRefused) {
   File(1, DenseSound(1025)); // 1025 sectors of mono: 257 MB of samples in a 131 KB file
   File(2, DenseSound(8));

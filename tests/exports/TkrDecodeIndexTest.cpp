@@ -168,13 +168,31 @@ TEST_F(TkrDecodeIndex, ListFilesRegisterTheirNumbers) {
   EXPECT_EQ(tkrDecodeAddList(index, dir.file("none.txt").c_str(), nullptr), TKW_ERR_FILE_NOT_FOUND);
   EXPECT_EQ(tkrDecodeAddList(index, folder.c_str(), nullptr), TKW_ERR_FILE_NOT_FOUND); // a folder
 
-  // A sound of the list that no longer opens gives status 0 and no handle.
+  // A sound of the list that no longer opens gives status 0 and no handle,
+  // though the index still holds its number.
   std::remove((folder + plat::kPathSeparator + "voice.tkw").c_str());
+  EXPECT_EQ(exists(12), 1);
   TkwDecodeHandle* sound = reinterpret_cast<TkwDecodeHandle*>(1);
   EXPECT_EQ(tkrDecodeTkwOpen(index, &sound, 12, 0), TKW_OK);
   EXPECT_EQ(sound, nullptr);
   EXPECT_EQ(tkrDecodeRemoveTkr(index, id), TKW_OK);
   EXPECT_TRUE(enumerate().empty());
+}
+
+// Where the converter refuses a list naming a number twice, the index takes
+// it: the later line's file is filed under the number.
+TEST_F(TkrDecodeIndex, ANumberTwiceInOneListIsTheLaterLine) {
+  write("first.tkw", sounds[0].bytes);
+  write("second.tkw", sounds[1].bytes);
+  const std::string list = write("twice.txt", Bytes{});
+  testutil::WriteText(list, "7 first.tkw\n7 second.tkw\n");
+  TkrSoundSetId id = nullptr;
+  ASSERT_EQ(tkrDecodeAddList(index, list.c_str(), &id), TKW_OK);
+  ASSERT_NE(id, nullptr);
+  EXPECT_EQ(lengthOf(7), 1001u);
+  EXPECT_EQ(enumerate(), (std::vector<std::uint32_t>{7}));
+  EXPECT_EQ(tkrDecodeRemoveTkr(index, id), TKW_OK);
+  EXPECT_EQ(exists(7), 0);
 }
 
 TEST_F(TkrDecodeIndex, AListWithoutAFolderFindsItsSoundsInTheCurrentDirectory) {

@@ -33,6 +33,10 @@ void RecordFile::append(const char* data, std::uint32_t bytes) {
   std::memcpy(samples_.data(), data, samples_.size() * 2);
   // Past the most a header can announce the rest is dropped.
   writer_->Write(samples_.data(), samples_.size());
+  // The header follows every write, so the file on disk is a complete wave
+  // file at every moment: a program ended by a signal (a second Ctrl-C, a
+  // kill) or a crash leaves what it played readable.
+  writer_->UpdateHeader();
 }
 
 void RecordFile::updateHeader() {

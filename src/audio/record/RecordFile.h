@@ -1,7 +1,7 @@
 // The WAV file the recording device writes: every opening of the device
 // appends to it while the format stays the same; a new format starts the next
-// file (name-2.wav, ...). The header is brought up to date at every close, so
-// the file is complete whenever no device is open.
+// file (name-2.wav, ...). The header is brought up to date after every write
+// and at every close, so the file on disk is complete at every moment.
 #pragma once
 
 #include "audio/WaveFormat.h"
