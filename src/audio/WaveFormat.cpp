@@ -14,10 +14,6 @@ WaveFormat pcm16Format(std::uint16_t channels, std::uint32_t samplesPerSec) {
   return format;
 }
 
-bool isPlayableRate(std::uint32_t samplesPerSec) {
-  return samplesPerSec >= kMinPlayableRate && samplesPerSec <= kMaxPlayableRate;
-}
-
 bool isPlayableFormat(const WaveFormat& format) {
   if (format.formatTag != 1 || format.bitsPerSample != 16) return false;
   if (format.channels != 1 && format.channels != 2) return false;

@@ -2,6 +2,8 @@
 // fields, unpacked.
 #pragma once
 
+#include "wave/PlayableRates.h"
+
 #include <cstdint>
 
 namespace audio {
@@ -19,12 +21,12 @@ struct WaveFormat {
 // 16-bit PCM with the derived fields filled in.
 WaveFormat pcm16Format(std::uint16_t channels, std::uint32_t samplesPerSec);
 
-// The rates every device here plays. Anything that sizes buffers by a rate
-// checks it against these first, so a rate no device plays allocates nothing.
-inline constexpr std::uint32_t kMinPlayableRate = 1000;
-inline constexpr std::uint32_t kMaxPlayableRate = 192000;
-
-bool isPlayableRate(std::uint32_t samplesPerSec);
+// The rates every device here plays (one range for the whole system).
+// Anything that sizes buffers by a rate checks it against these first, so a
+// rate no device plays allocates nothing.
+using wave::isPlayableRate;
+using wave::kMaxPlayableRate;
+using wave::kMinPlayableRate;
 
 // The formats every device here plays: PCM, 16 bits, one or two channels,
 // consistent derived fields, a playable rate.

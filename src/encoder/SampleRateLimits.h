@@ -2,11 +2,13 @@
 // mixers can hand to a sound device, so that every file it writes plays.
 #pragma once
 
+#include "wave/PlayableRates.h"
+
 #include <cstdint>
 #include <string>
 
-inline constexpr std::uint32_t kMinSampleRate = 1000;
-inline constexpr std::uint32_t kMaxSampleRate = 192000;
+inline constexpr std::uint32_t kMinSampleRate = wave::kMinPlayableRate;
+inline constexpr std::uint32_t kMaxSampleRate = wave::kMaxPlayableRate;
 
 // Why a wave of this rate is not encoded, or the empty text.
 std::string SampleRateProblem(std::uint32_t rate);
