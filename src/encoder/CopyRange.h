@@ -6,7 +6,9 @@
 
 #include "encoder/SearchResult.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace copy_range {
@@ -20,7 +22,7 @@ inline constexpr int kLongestBlock = 512;
 // sample outside the range; up to there every fresh sample is exact.
 template <class Unwrapped>
 bool StaysInRange(const std::int16_t* block, int length, int back, const Unwrapped& unwrapped) {
-  std::int16_t fresh[kLongestBlock] = {};
+  std::int16_t fresh[kLongestBlock]; // written before it is read: j - back < j
   for (int j = 0; j < length; ++j) {
     const std::int16_t s = j < back ? block[j - back] : fresh[j - back];
     const std::int64_t value = unwrapped(s);
@@ -38,6 +40,10 @@ inline std::int64_t V1Unwrapped(std::int16_t s, double contrast, double brightne
 }
 
 inline bool V1StaysInRange(const std::int16_t* block, int length, const SearchResult& r) {
+  // Most codes cannot reach the ends from any sample: |s x contrast +
+  // brightness| <= 32768 |contrast| + |brightness|, and the roundings of
+  // the sample's sum and of this bound stay far below the margin of 1.
+  if (32768 * std::fabs(r.contrast) + std::fabs(r.brightness) < 32767) return true;
   return StaysInRange(block, length, r.distance + 1,
                       [&r](std::int16_t s) { return V1Unwrapped(s, r.contrast, r.brightness); });
 }
@@ -56,6 +62,8 @@ inline std::int64_t FixedPointUnwrapped(std::int16_t s, std::int32_t f, std::int
 inline bool FixedPointStaysInRange(const std::int16_t* block, int length, const SearchResult& r) {
   const std::int32_t f = FixedPointFactor(r.contrast);
   const std::int32_t g = FixedPointFactor(r.brightness);
+  // Exact: |s x F + G| < 2^31 for every sample keeps the shifted value in range.
+  if (32768 * std::abs(std::int64_t{f}) + std::abs(std::int64_t{g}) < (std::int64_t{1} << 31)) return true;
   return StaysInRange(block, length, r.distance + 1, [f, g](std::int16_t s) { return FixedPointUnwrapped(s, f, g); });
 }
 

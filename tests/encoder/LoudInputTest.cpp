@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace enc_test;
 
@@ -87,6 +88,37 @@ TEST(CopyRange, FollowsTheDecodersOrderAndArithmetic) {
     s = copy_range::FixedPointUnwrapped(static_cast<std::int16_t>(s), 49152, -1000 * 65536);
     EXPECT_EQ(x[static_cast<std::size_t>(j) + 1], s) << j;
   }
+}
+
+// The shortcut for codes that cannot reach the ends from any sample gives the
+// same answer as rebuilding the block, around the edge of the shortcut.
+TEST(CopyRange, ShortcutAgreesWithTheRebuiltBlock) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> contrast(-1.05, 1.05);
+  std::uniform_real_distribution<double> brightness(-1500, 1500);
+  std::vector<std::int16_t> x(64);
+  int outside = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    for (std::int16_t& s : x)
+      s = static_cast<std::int16_t>(std::uniform_int_distribution<int>(-3, 3)(random) * 10922 + (trial % 3) - 1);
+    SearchResult r;
+    r.contrast = contrast(random);
+    r.brightness = brightness(random);
+    r.distance = std::uniform_int_distribution<int>(0, 40)(random);
+    const std::int16_t* block = x.data() + 41;
+    const int length = 23;
+    const bool v1 = copy_range::StaysInRange(block, length, r.distance + 1, [&r](std::int16_t s) {
+      return copy_range::V1Unwrapped(s, r.contrast, r.brightness);
+    });
+    const std::int32_t f = copy_range::FixedPointFactor(r.contrast);
+    const std::int32_t g = copy_range::FixedPointFactor(r.brightness);
+    const bool fixed = copy_range::StaysInRange(
+        block, length, r.distance + 1, [f, g](std::int16_t s) { return copy_range::FixedPointUnwrapped(s, f, g); });
+    ASSERT_EQ(copy_range::V1StaysInRange(block, length, r), v1) << r.contrast << " " << r.brightness;
+    ASSERT_EQ(copy_range::FixedPointStaysInRange(block, length, r), fixed) << r.contrast << " " << r.brightness;
+    outside += !v1;
+  }
+  EXPECT_GT(outside, 1000);
 }
 
 namespace {
