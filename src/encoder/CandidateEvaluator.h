@@ -70,8 +70,24 @@ SearchResult EvaluateCandidate(const WorkingSignal& x, const BlockWindow& w, int
   return FitCandidate(w, d, Sd, Qd, sigma, q, notice);
 }
 
-// Best fit over every distance from L/2 to N - 1 (smaller distance on ties);
-// a silent block is the zero record.
+// Whether a candidate may be taken at all. The error formula assumes the
+// decoder keeps s x contrast + brightness as it is; a sample outside the
+// 16-bit range wraps to the other end of the scale instead, so such a copy is
+// passed over as if its error were no better, whatever the formula says.
+// Passing over (rather than measuring the wrapped error) only removes
+// candidates: the others are compared exactly as before, files where nothing
+// wraps keep every byte, and the lower bound's proof stands (LowerBound.h).
+// Checked only where a candidate would be taken, so it costs little. Samples
+// past the end of the chunk are not checked: the decoder drops them, and no
+// sample of the chunk is copied from them.
+template <class Quantiser>
+bool CopyStaysInRange(const WorkingSignal& x, const BlockWindow& w, const SearchResult& candidate, const Quantiser& q) {
+  const int heard = w.length < x.Count() - w.p ? w.length : x.Count() - w.p;
+  return q.CopyStaysInRange(x.At(w.p), heard, candidate);
+}
+
+// Best fit over every distance from L/2 to N - 1 (smaller distance on ties)
+// among the copies that stay in range; a silent block is the zero record.
 template <class Quantiser>
 SearchResult BestFit(const WorkingSignal& x, const BlockWindow& w, int distances, const Quantiser& q,
                      ErrorNotice& notice) {
@@ -80,7 +96,7 @@ SearchResult BestFit(const WorkingSignal& x, const BlockWindow& w, int distances
   best.error = w.Qr;
   for (int d = w.length / 2; d < distances; ++d) {
     const SearchResult candidate = EvaluateCandidate(x, w, d, q, notice);
-    if (candidate.error < best.error) best = candidate;
+    if (candidate.error < best.error && CopyStaysInRange(x, w, candidate, q)) best = candidate;
   }
   return best;
 }

@@ -69,7 +69,7 @@ SearchResult BestFit(const WorkingSignal& x, const BlockWindow& w, int distances
           continue;
       }
       const SearchResult candidate = Evaluate(w, in, lane, sigma, q, notice);
-      if (candidate.error < best.error) {
+      if (candidate.error < best.error && CopyStaysInRange(x, w, candidate, q)) {
         best = candidate;
         bound = boundFor(best.error);
       }

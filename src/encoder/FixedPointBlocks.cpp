@@ -1,5 +1,6 @@
 #include "encoder/FixedPointBlocks.h"
 
+#include "encoder/CopyRange.h"
 #include "encoder/QuantiserB.h"
 #include "format/TkwFixedPoint.h"
 
@@ -14,8 +15,8 @@ std::vector<int> UsableLengths(int bEncodeMinBits) {
 
 void Reconstruct(WorkingSignal& x, int p, int length, const SearchResult& result) {
   // The coded values in 16.16 fixed point, copied exactly as the decoder does.
-  const auto f = static_cast<std::uint32_t>(static_cast<std::int32_t>(result.contrast * 65536));
-  const auto g = static_cast<std::uint32_t>(static_cast<std::int32_t>(result.brightness * 65536));
+  const auto f = static_cast<std::uint32_t>(copy_range::FixedPointFactor(result.contrast));
+  const auto g = static_cast<std::uint32_t>(copy_range::FixedPointFactor(result.brightness));
   tkw::FixedPointCopy(&x[p], length, result.distance + 1, f, g);
 }
 

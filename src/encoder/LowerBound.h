@@ -33,6 +33,12 @@
 //    best so far (E >= best) or could only give a result that is not
 //    acceptable (E >= T), so the result, whenever it is acceptable, is the
 //    same record, and it is acceptable exactly when it was.
+// 5. Copies whose samples would leave the 16-bit range are passed over by the
+//    plain and the fast searches alike (CandidateEvaluator.h), whatever their
+//    error. That only removes candidates: the best so far, and so t, is always
+//    one of the remaining ones, and 4 holds for them unchanged. A candidate the
+//    bound rejects is never checked for its range, which cannot matter: it
+//    could not have been taken in any case.
 #pragma once
 
 #include "encoder/CandidateEvaluator.h"

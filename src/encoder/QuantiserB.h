@@ -2,6 +2,8 @@
 // 1.0) and a 9-bit square-law brightness code, and the 8-bit literal code.
 #pragma once
 
+#include "encoder/CopyRange.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -64,7 +66,8 @@ std::int16_t LiteralValue(std::uint8_t code);
 
 } // namespace quantiser_b
 
-// Adapter with the interface of QuantiserA for the candidate evaluation.
+// Adapter with the interface of the version 1 codes for the candidate
+// evaluation: the codes and the decoder's 16.16 fixed-point samples.
 struct QuantiserB {
   // Bounds of the code values' magnitudes (2.9379883 and 16256.25).
   static constexpr double kMaxContrast = 3;
@@ -73,4 +76,7 @@ struct QuantiserB {
   double MaxBrightness() const { return kMaxBrightness; }
   std::uint16_t ContrastCode(double value, double* coded) const { return quantiser_b::ContrastCode(value, coded); }
   std::uint16_t BrightnessCode(double value, double* coded) const { return quantiser_b::BrightnessCode(value, coded); }
+  bool CopyStaysInRange(const std::int16_t* block, int length, const SearchResult& r) const {
+    return copy_range::FixedPointStaysInRange(block, length, r);
+  }
 };

@@ -50,8 +50,7 @@ void TkwBlockEncoderV1::Reconstruct(int p) {
   const SearchResult& r = matcher_.Result();
   const int length = matcher_.Length();
   for (int j = 0; j < length; ++j) {
-    const double s = signal_[p + j - r.distance - 1];
-    const auto value = static_cast<std::int64_t>(s * r.contrast + r.brightness);
+    const std::int64_t value = copy_range::V1Unwrapped(signal_[p + j - r.distance - 1], r.contrast, r.brightness);
     signal_[p + j] = static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
   }
   sums_.Invalidate(p);

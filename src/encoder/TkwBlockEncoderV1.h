@@ -4,6 +4,7 @@
 
 #include "encoder/AdaptiveMatcher.h"
 #include "encoder/BlockEncoder.h"
+#include "encoder/CopyRange.h"
 #include "encoder/EncoderSettings.h"
 #include "encoder/QuantiserA.h"
 #include "format/TkwFormat.h"
@@ -30,6 +31,10 @@ public:
     std::uint16_t BrightnessCode(double v, double* coded) const { return brightness.Code(v, coded); }
     double MaxContrast() const { return contrast.Limit(); }
     double MaxBrightness() const { return brightness.Limit(); }
+    // Whether the decoder's samples of this copy all lie in the 16-bit range.
+    bool CopyStaysInRange(const std::int16_t* block, int length, const SearchResult& r) const {
+      return copy_range::V1StaysInRange(block, length, r);
+    }
   };
 
 private:

@@ -33,7 +33,7 @@ bool TkwBlockEncoderV2::MatchPlain(int p) {
   const QuantiserB quantiser;
   for (int d = window.length / 2; d < distances_;) {
     const SearchResult candidate = EvaluateCandidate(signal_, window, d, quantiser, notice_);
-    if (!(threshold > candidate.error)) {
+    if (!(threshold > candidate.error) || !CopyStaysInRange(signal_, window, candidate, quantiser)) {
       ++d;
       continue;
     }
@@ -79,7 +79,7 @@ bool TkwBlockEncoderV2::MatchFast(int p) {
     while (lanes) {
       const int lane = fast_search::TakeNearest(lanes);
       const SearchResult candidate = fast_search::Evaluate(window, in, lane, sigma, quantiser, notice_);
-      if (!(threshold > candidate.error)) continue;
+      if (!(threshold > candidate.error) || !CopyStaysInRange(signal_, window, candidate, quantiser)) continue;
       found = true;
       result_ = candidate;
       sizeIndex_ = r;

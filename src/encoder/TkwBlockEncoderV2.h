@@ -1,5 +1,7 @@
 // Version 2 blocks: the size grows while the first acceptable distance is
-// found (first fit, not best fit); fixed non-linear codes.
+// found (first fit, not best fit); fixed non-linear codes. A copy is
+// acceptable when its error is below T(L) and its samples stay in the 16-bit
+// range.
 #pragma once
 
 #include "encoder/BlockEncoder.h"

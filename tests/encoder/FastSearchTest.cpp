@@ -1,6 +1,7 @@
 // The fast searches against the plain reference search, chunk by chunk: the
 // same bytes for every kernel, version and setting, on signals that stress
-// the exact arithmetic (full scale, -32768 runs, constant sources).
+// the exact arithmetic (full scale, -32768 runs, constant sources) and loud
+// signals whose best copies would leave the 16-bit range.
 #include "SearchFixtures.h"
 
 #include "encoder/ChunkWorkspace.h"
@@ -41,8 +42,9 @@ TEST(FastSearch, SameBytesOnStressSignals) {
          s.bEncodeMinBits = 0;
        }},
   };
-  const Stress kinds[] = {Stress::Noise,    Stress::Silence, Stress::FullScaleSquare, Stress::Alternating,
-                          Stress::Impulses, Stress::Clipped, Stress::ConstantLowest,  Stress::Speech};
+  const Stress kinds[] = {Stress::Noise,    Stress::Silence,  Stress::FullScaleSquare, Stress::Alternating,
+                          Stress::Impulses, Stress::Clipped,  Stress::ConstantLowest,  Stress::Speech,
+                          Stress::LoudSine, Stress::LoudMusic};
   for (const Variant& v : variants) {
     EncoderSettings settings;
     v.apply(settings);
@@ -86,7 +88,7 @@ TEST(FastSearch, SameBytesForEverySetting) {
   for (const Variant& v : variants) {
     EncoderSettings settings;
     v.apply(settings);
-    for (Stress kind : {Stress::Speech, Stress::Noise, Stress::Clipped}) {
+    for (Stress kind : {Stress::Speech, Stress::Noise, Stress::Clipped, Stress::LoudMusic}) {
       for (int version = 1; version <= 3; ++version) {
         SCOPED_TRACE(testing::Message() << v.name << ", " << StressName(kind) << ", version " << version);
         ExpectSameAsReference(version, settings, MakeStress(kind, 1500, 3));

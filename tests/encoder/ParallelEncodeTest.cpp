@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "support/Exceptions.h"
 #include "testutil/TempDir.h"
+#include "tkwDec32.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,40 @@ TEST(ParallelEncode, SameBytesForAnyThreadCount) {
     for (int threads : {1, 2, 7})
       EXPECT_EQ(Encode(stereo, dir.path(), settings, threads, DefaultSearch().kernel), reference)
           << threads << " threads";
+  }
+}
+
+// Loud, clipped sound in both sectors: the same bytes as the plain search on
+// one thread, and not one decoded sample wrapped to the other end of the scale.
+TEST(ParallelEncode, LoudInputNeverWrapsOnAnyThreadCount) {
+  testutil::TempDir dir;
+  const std::string stereo = dir.file("loud.wav");
+  // The second stretch runs from 128000 across the sector boundary to 133000.
+  const std::size_t loud = 5000;
+  std::vector<std::int16_t> frames(std::size_t{2} * (131072 + 2500), 0);
+  const std::vector<std::int16_t> music = MakeStress(Stress::LoudMusic, loud);
+  const std::vector<std::int16_t> sine = MakeStress(Stress::LoudSine, loud);
+  for (std::size_t i = 0; i < loud; ++i) {
+    frames.at(2 * i) = music[i];
+    frames.at(2 * i + 1) = sine[i];
+    frames.at(2 * (128000 + i)) = sine[i];
+    frames.at(2 * (128000 + i) + 1) = music[i];
+  }
+  WriteWave(stereo, frames, 2, 44100);
+  for (int version = 1; version <= 3; ++version) {
+    SCOPED_TRACE(testing::Message() << "version " << version);
+    EncoderSettings settings;
+    settings.EncodeVersion = version;
+    const std::vector<std::uint8_t> reference = Encode(stereo, dir.path(), settings, 1, nullptr);
+    for (int threads : {1, 2, 7}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads");
+      EXPECT_EQ(Encode(stereo, dir.path(), settings, threads, DefaultSearch().kernel), reference);
+      const Decoded decoded = DecodeFile(dir.file("loud.tkw"));
+      ASSERT_EQ(decoded.status, TKW_END_OF_SOUND);
+      const WrapDamage damage = CompareForWraps(frames, decoded.frames);
+      EXPECT_EQ(damage.flips, 0u);
+      EXPECT_LT(damage.largestError, 4096);
+    }
   }
 }
 

@@ -1,6 +1,9 @@
 // Whole files of the bundled samples against fingerprints of the files the
 // plain one-thread encoder wrote, for every version and the settings that
 // change the bit stream: the fast searches and the threads change no byte.
+// "v1wide speech" changed when copies that leave the 16-bit range were
+// barred: an overlapping copy with contrast -644 had decoded to 46 wrapped
+// samples (26315 where the sound is near 0); every other file kept its bytes.
 #include "EncoderFixtures.h"
 #include "SearchFixtures.h"
 
@@ -53,7 +56,7 @@ TEST(SampleFingerprints, SameFilesAsThePlainEncoder) {
       {"v2t3", "stereo", 136484u, 6605756426035591000ull},      {"v2t0", "speech", 79000u, 14530267130351294156ull},
       {"v2t0", "music", 90912u, 16943659873728422444ull},       {"v2t0", "stereo", 136484u, 73983918212328503ull},
       {"v2t40000", "speech", 676u, 4039569754688515121ull},     {"v2t40000", "music", 752u, 6851641111180140883ull},
-      {"v2t40000", "stereo", 1124u, 4385570020749479347ull},    {"v1wide", "speech", 48424u, 10295257422256653755ull},
+      {"v2t40000", "stereo", 1124u, 4385570020749479347ull},    {"v1wide", "speech", 48424u, 12096139251311459200ull},
       {"v1wide", "music", 131340u, 1356555754936128705ull},     {"v1wide", "stereo", 184300u, 3395596549333698319ull},
       {"v1narrow", "speech", 139812u, 18323187120177961245ull}, {"v1narrow", "music", 166660u, 14720812915902988275ull},
       {"v1narrow", "stereo", 265728u, 7665931875315325085ull},  {"v3t40", "speech", 52996u, 11588453454506260593ull},

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -46,9 +47,31 @@ const char* StressName(Stress kind) {
   case Stress::Clipped: return "clipped sine";
   case Stress::ConstantLowest: return "constant -32768";
   case Stress::Speech: return "speech";
+  case Stress::LoudSine: return "100 Hz sine at twice full scale";
+  case Stress::LoudMusic: return "music at twice full scale";
   }
   return "?";
 }
+
+namespace {
+
+// The bundled music, repeated to `count` samples, scaled so that its peak
+// would be twice full scale and saturated: loud mastering with clipping.
+std::vector<std::int16_t> LoudMusic(std::size_t count) {
+  const std::vector<std::int16_t> music = SampleChannel("music", 0);
+  int peak = 1;
+  for (std::int16_t s : music)
+    peak = std::max(peak, std::abs(static_cast<int>(s)));
+  const double gain = 65534.0 / peak;
+  std::vector<std::int16_t> out(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const long v = std::lround(music[i % music.size()] * gain);
+    out[i] = static_cast<std::int16_t>(std::clamp(v, -32768l, 32767l));
+  }
+  return out;
+}
+
+} // namespace
 
 std::vector<std::int16_t> MakeStress(Stress kind, std::size_t count, unsigned seed) {
   std::vector<std::int16_t> out(count, 0);
@@ -70,12 +93,19 @@ std::vector<std::int16_t> MakeStress(Stress kind, std::size_t count, unsigned se
     }
     case Stress::ConstantLowest: out[i] = -32768; break;
     case Stress::Speech: break;
+    case Stress::LoudSine: {
+      const double v = 65534 * std::sin(2 * 3.14159265358979323846 * 100 * static_cast<double>(i) / 44100);
+      out[i] = static_cast<std::int16_t>(std::clamp(std::lround(v), -32768l, 32767l));
+      break;
+    }
+    case Stress::LoudMusic: break;
     }
   }
   if (kind == Stress::Speech) {
     const std::vector<std::int16_t> speech = MakeSignal(Signal::Speech, static_cast<std::uint32_t>(count), 1);
     out.assign(speech.begin(), speech.end());
   }
+  if (kind == Stress::LoudMusic) out = LoudMusic(count);
   return out;
 }
 
@@ -97,6 +127,18 @@ std::vector<std::int16_t> SampleChannel(const std::string& name, int channel) {
   buffers.Read(wave, wave.frames);
   const std::int16_t* samples = buffers.Channel(channel);
   return std::vector<std::int16_t>(samples, samples + wave.frames);
+}
+
+WrapDamage CompareForWraps(const std::vector<std::int16_t>& original, const std::vector<std::int16_t>& decoded) {
+  WrapDamage damage;
+  const std::size_t count = std::min(original.size(), decoded.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const int a = original[i];
+    const int b = decoded[i];
+    damage.largestError = std::max(damage.largestError, std::abs(a - b));
+    if ((a <= -16384 && b >= 16384) || (a >= 16384 && b <= -16384)) ++damage.flips;
+  }
+  return damage;
 }
 
 std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
