@@ -171,6 +171,11 @@ TEST_F(TkwplayProgram, APlayerThatPlayedNothingFails) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " with " + std::to_string(c.fileLimit) + " descriptors");
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' runtime checks memory through a pipe of its own, so at
+    // a limit this low it stops the program before the program can fail.
+    if (c.fileLimit != 0) continue;
+#endif
     EXPECT_EQ(Run({"s.tkw"}, c.device, c.fileLimit), 1);
     EXPECT_NE(errors().find("tkwplay: player: not every sound could be played"), std::string::npos) << errors();
   }
