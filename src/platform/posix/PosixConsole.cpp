@@ -1,4 +1,5 @@
 #include "platform/Console.h"
+#include "platform/UnfinishedFiles.h"
 
 #include <atomic>
 #include <climits>
@@ -14,19 +15,10 @@ namespace {
 std::atomic<bool> interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "used from a signal handler");
 
-// Unfinished outputs, in storage the handler can read without allocating: a
-// slot is Free, being Filled by its owner, or Ready for the handler.
-enum SlotState : int { kFree, kFilled, kReady };
-constexpr int kSlots = 16;
-char unfinished[kSlots][PATH_MAX];
-std::atomic<int> slotState[kSlots];
-static_assert(std::atomic<int>::is_always_lock_free, "used from a signal handler");
-
 extern "C" void OnInterrupt(int signal) {
   if (!interrupted.exchange(true)) return;
   // The second request ends the process; unlink is safe in a handler.
-  for (int i = 0; i < kSlots; ++i)
-    if (slotState[i].load() == kReady) ::unlink(unfinished[i]);
+  removeUnfinishedFiles([](const char* path) { ::unlink(path); });
   std::signal(signal, SIG_DFL);
   ::raise(signal); // delivered once the handler returns
 }
@@ -43,21 +35,6 @@ void installInterruptHandler() {
 
 bool interruptRequested() { return interrupted.load(); }
 
-int rememberUnfinishedFile(const char* path) {
-  if (!path || std::strlen(path) >= PATH_MAX) return -1;
-  for (int i = 0; i < kSlots; ++i) {
-    int expected = kFree;
-    if (!slotState[i].compare_exchange_strong(expected, kFilled)) continue;
-    std::strcpy(unfinished[i], path);
-    slotState[i].store(kReady);
-    return i;
-  }
-  return -1;
-}
-
-void forgetUnfinishedFile(int slot) {
-  if (slot >= 0 && slot < kSlots) slotState[slot].store(kFree);
-}
 void clearInterruptRequest() { interrupted.store(false); }
 
 bool isErrorStreamTerminal() { return ::isatty(STDERR_FILENO) == 1; }

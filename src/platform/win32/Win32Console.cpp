@@ -1,4 +1,5 @@
 #include "platform/Console.h"
+#include "platform/UnfinishedFiles.h"
 
 #include <windows.h>
 
@@ -14,20 +15,13 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 
-// Unfinished outputs: a slot is Free, being Filled by its owner, or Ready.
-enum SlotState : int { kFree, kFilled, kReady };
-constexpr int kSlots = 16;
-char unfinished[kSlots][MAX_PATH * 2];
-std::atomic<int> slotState[kSlots];
-
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   if (!interrupted.exchange(true)) return TRUE;
   // A second request falls through to the default handler, which ends the
   // process; the unfinished outputs go first (the handler runs on a thread
   // of its own, so the system's calls are allowed here).
-  for (int i = 0; i < kSlots; ++i)
-    if (slotState[i].load() == kReady) DeleteFileA(unfinished[i]);
+  removeUnfinishedFiles([](const char* path) { DeleteFileA(path); });
   return FALSE;
 }
 
@@ -37,21 +31,6 @@ void installInterruptHandler() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
 bool interruptRequested() { return interrupted.load(); }
 
-int rememberUnfinishedFile(const char* path) {
-  if (!path || std::strlen(path) >= sizeof unfinished[0]) return -1;
-  for (int i = 0; i < kSlots; ++i) {
-    int expected = kFree;
-    if (!slotState[i].compare_exchange_strong(expected, kFilled)) continue;
-    std::strcpy(unfinished[i], path);
-    slotState[i].store(kReady);
-    return i;
-  }
-  return -1;
-}
-
-void forgetUnfinishedFile(int slot) {
-  if (slot >= 0 && slot < kSlots) slotState[slot].store(kFree);
-}
 void clearInterruptRequest() { interrupted.store(false); }
 
 bool isErrorStreamTerminal() { return _isatty(_fileno(stderr)) != 0; }
