@@ -152,6 +152,7 @@ TEST_F(PlaybackExportsTest, ANumberWhoseFileHasGoneIsMissing) {
 
 // A sound whose file goes while it plays ends there; the player says so once
 // idle, until it is asked to play again.
+#ifndef _WIN32 // an open sound cannot be deleted on Windows
 TEST_F(PlaybackExportsTest, ASoundThatCouldNotBeReadIsReportedOnceIdle) {
   AddNumbered(4, 1, 40000);
   AddNumbered(5, 1, 100);
@@ -178,6 +179,7 @@ TEST_F(PlaybackExportsTest, ASoundThatCouldNotBeReadIsReportedOnceIdle) {
   }
   EXPECT_EQ(tkrPlayClose2(player), TKW_OK);
 }
+#endif
 
 TEST_F(PlaybackExportsTest, AMixerPlaysChannelsAndLeavesTheIndexToTheSecondClose) {
   const auto sound = AddNumbered(5, 1, 2000);
