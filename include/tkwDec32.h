@@ -229,9 +229,10 @@ typedef TkrPlayPosition PlayPosition;
 /* Conditions of a player. */
 #define TKR_PLAY_STREAMING 0 /* a sound plays */
 #define TKR_PLAY_IDLE 1      /* nothing plays or waits, and the device can be opened */
-#define TKR_PLAY_NO_DEVICE                                                                                             \
-  2                         /* nothing plays or waits, and the device cannot be opened, or a sound of the              \
-                               last request could not be played (see tkrPlayGetCondition) */
+/* TKR_PLAY_NO_DEVICE: nothing plays or waits, and the device cannot be
+ * opened, or a sound of the last request could not be played (see
+ * tkrPlayGetCondition). */
+#define TKR_PLAY_NO_DEVICE 2
 #define TKR_PLAY_STARTING 3 /* a sound is about to play */
 
 /** Opens a player on an index, which the player uses until it is closed.
